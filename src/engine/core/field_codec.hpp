@@ -1,0 +1,171 @@
+#pragma once
+// How a scene file's JSON value becomes a field of a behaviour. One codec per field type;
+// references are resolved through SceneRefs while the scene (or a template copy) is built.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/color.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+
+namespace tharvos {
+
+class Behaviour;
+struct Prefab;
+struct Material;
+
+// What a reference in the scene being built can point at.
+class SceneRefs {
+public:
+    virtual ~SceneRefs() = default;
+    virtual Object* object(std::string_view path) const = 0;
+    virtual const Prefab* prefab(std::string_view name) const = 0;
+    virtual const Material* material(std::string_view name) const = 0;
+};
+
+std::string describe_json(const nlohmann::json& value);  // a short quote of a value for errors
+
+template <class T, class Enable = void>
+struct FieldCodec;  // no codec: the field type cannot be set from a scene
+
+template <>
+struct FieldCodec<int32_t> {
+    static std::string assign(int32_t& out, const nlohmann::json& v, const SceneRefs&) {
+        if (!v.is_number_integer()) return "must be a whole number, not " + describe_json(v);
+        const auto n = v.get<int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) return "is out of range: " + describe_json(v);
+        out = static_cast<int32_t>(n);
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<float> {
+    static std::string assign(float& out, const nlohmann::json& v, const SceneRefs&) {
+        if (!v.is_number()) return "must be a number, not " + describe_json(v);
+        out = v.get<float>();
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static std::string assign(bool& out, const nlohmann::json& v, const SceneRefs&) {
+        if (!v.is_boolean()) return "must be true or false, not " + describe_json(v);
+        out = v.get<bool>();
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static std::string assign(std::string& out, const nlohmann::json& v, const SceneRefs&) {
+        if (!v.is_string()) return "must be a text, not " + describe_json(v);
+        out = v.get<std::string>();
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<Color> {
+    static std::string assign(Color& out, const nlohmann::json& v, const SceneRefs&) {
+        auto c = Color::from_json(v);
+        if (!c) return "must be a colour (\"#RRGGBB\" or [r, g, b, a] in 0..255), not " + describe_json(v);
+        out = *c;
+        return {};
+    }
+};
+
+template <class V>
+    requires(std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>)
+struct FieldCodec<V> {
+    static std::string assign(V& out, const nlohmann::json& v, const SceneRefs&) {
+        constexpr std::size_t n = V::length();
+        if (!v.is_array() || v.size() != n) return "must be an array of " + std::to_string(n) + " numbers";
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!v[i].is_number()) return "must be an array of " + std::to_string(n) + " numbers";
+            out[static_cast<int>(i)] = v[i].get<float>();
+        }
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<Object*> {
+    static std::string assign(Object*& out, const nlohmann::json& v, const SceneRefs& refs) {
+        if (v.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        if (!v.is_string()) return "must be an object path, not " + describe_json(v);
+        out = refs.object(v.get<std::string>());
+        if (!out) return "names " + describe_json(v) + ", which does not exist";
+        return {};
+    }
+};
+
+// A reference to a component: the path of an object that carries one of that type.
+template <class T>
+    requires std::is_base_of_v<Behaviour, T>
+struct FieldCodec<T*> {
+    static std::string assign(T*& out, const nlohmann::json& v, const SceneRefs& refs) {
+        Object* object = nullptr;
+        if (auto error = FieldCodec<Object*>::assign(object, v, refs); !error.empty()) return error;
+        out = object ? object->get<T>() : nullptr;
+        if (object && !out) return "names " + describe_json(v) + ", which has no component of the field's type";
+        return {};
+    }
+};
+
+template <>
+struct FieldCodec<const Prefab*> {
+    static std::string assign(const Prefab*& out, const nlohmann::json& v, const SceneRefs& refs);
+};
+
+template <>
+struct FieldCodec<const Material*> {
+    static std::string assign(const Material*& out, const nlohmann::json& v, const SceneRefs& refs);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static std::string assign(std::vector<T>& out, const nlohmann::json& v, const SceneRefs& refs) {
+        if (!v.is_array()) return "must be an array, not " + describe_json(v);
+        std::vector<T> items(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (auto error = FieldCodec<T>::assign(items[i], v[i], refs); !error.empty())
+                return "entry " + std::to_string(i) + " " + error;
+        out = std::move(items);
+        return {};
+    }
+};
+
+// Process-wide fields, read and set by the QA driver.
+template <class V>
+struct StaticCodec {
+    static nlohmann::json get(const V& value) { return value; }
+    static std::string set(V& value, const nlohmann::json& j) {
+        if constexpr (std::is_same_v<V, bool>) {
+            if (j.is_boolean()) value = j.get<bool>();
+            else if (j.is_number_integer()) value = j.get<int64_t>() != 0;
+            else return "must be true or false";
+        } else if constexpr (std::is_integral_v<V>) {
+            if (!j.is_number_integer()) return "must be a whole number";
+            value = j.get<V>();
+        } else if constexpr (std::is_floating_point_v<V>) {
+            if (!j.is_number()) return "must be a number";
+            value = j.get<V>();
+        } else {
+            if (!j.is_string()) return "must be a text";
+            value = j.get<V>();
+        }
+        return {};
+    }
+};
+
+}  // namespace tharvos

@@ -1,0 +1,89 @@
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/engine.hpp"
+
+namespace tharvos {
+
+Object::Object(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
+
+Object::~Object() = default;
+
+std::string Object::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+bool Object::live() const {
+    for (const Object* o = this; o; o = o->parent_)
+        if (!o->active_ || o->destroyed_) return false;
+    return true;
+}
+
+void Object::set_active(bool active) {
+    if (active_ == active) return;
+    const bool was_live = live();
+    active_ = active;
+    if (live() != was_live) engine_->world().liveness_changed(*this, !was_live);
+}
+
+void Object::set_parent(Object* parent) {
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+}
+
+Object* Object::child(std::string_view wanted) const {
+    for (Object* c : children_)
+        if (c->name_ == wanted && !c->destroyed_) return c;
+    return nullptr;
+}
+
+Object* Object::find(std::string_view relative_path) const {
+    const Object* at = this;
+    while (!relative_path.empty()) {
+        const auto slash = relative_path.find('/');
+        at = at->child(relative_path.substr(0, slash));
+        if (!at) return nullptr;
+        relative_path = slash == std::string_view::npos ? std::string_view{} : relative_path.substr(slash + 1);
+    }
+    return const_cast<Object*>(at);
+}
+
+Vec3 Object::world_position() const {
+    if (!parent_) return local_position;
+    return parent_->world_position() + parent_->world_rotation() * (parent_->world_scale() * local_position);
+}
+
+Quat Object::world_rotation() const {
+    return parent_ ? parent_->world_rotation() * local_rotation : local_rotation;
+}
+
+Vec3 Object::world_scale() const {
+    return parent_ ? parent_->world_scale() * local_scale : local_scale;
+}
+
+void Object::set_world_position(const Vec3& position) {
+    if (!parent_) {
+        local_position = position;
+        return;
+    }
+    const Vec3 relative = glm::inverse(parent_->world_rotation()) * (position - parent_->world_position());
+    local_position = relative / parent_->world_scale();
+}
+
+void Object::set_world_rotation(const Quat& rotation) {
+    local_rotation = parent_ ? glm::inverse(parent_->world_rotation()) * rotation : rotation;
+}
+
+void Object::rotate_local(const Vec3& degrees) {
+    local_rotation = glm::normalize(local_rotation * euler_degrees(degrees));
+}
+
+Behaviour& Object::add_component(std::unique_ptr<Behaviour> component) {
+    components_.push_back(std::move(component));
+    return *components_.back();
+}
+
+}  // namespace tharvos

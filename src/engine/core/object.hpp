@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace tharvos {
+
+class Behaviour;
+class Engine;
+
+// A named scene object: tag, active flag, parent and children, a local transform and its
+// components. Hidden means inactive; an object is live when it and all its parents are active.
+class Object {
+public:
+    Object(std::string name, Engine* engine);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::string& tag() const { return tag_; }
+    void set_tag(std::string tag) { tag_ = std::move(tag); }
+    // "Canvas/Completepanel": the names from the root down.
+    std::string path() const;
+
+    bool active() const { return active_; }
+    bool live() const;
+    void show() { set_active(true); }
+    void hide() { set_active(false); }
+    void set_active(bool active);
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    void set_parent(Object* parent);
+    Object* child(std::string_view name) const;
+    // A descendant by relative path ("Panel/Button").
+    Object* find(std::string_view relative_path) const;
+
+    // Survives scene loads, with its whole subtree.
+    bool survives_loads() const { return survives_loads_; }
+    void keep_across_loads() { survives_loads_ = true; }
+
+    // Transform. Local values are relative to the parent; world values walk the parent chain.
+    Vec3 local_position{0.0f};
+    Quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 local_scale{1.0f};
+
+    Vec3 world_position() const;
+    Quat world_rotation() const;
+    Vec3 world_scale() const;
+    void set_world_position(const Vec3& position);
+    void set_world_rotation(const Quat& rotation);
+    // Turns by Euler angles (degrees, z then x then y) about the object's own axes.
+    void rotate_local(const Vec3& degrees);
+
+    template <class T>
+    T* get() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+    Behaviour& add_component(std::unique_ptr<Behaviour> component);
+
+    Engine& engine() const { return *engine_; }
+    bool destroyed() const { return destroyed_; }
+
+private:
+    friend class World;
+    void mark_destroyed() { destroyed_ = true; }
+
+    std::string name_;
+    std::string tag_;
+    bool active_ = true;
+    bool survives_loads_ = false;
+    bool destroyed_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+    Engine* engine_;
+};
+
+}  // namespace tharvos

@@ -1,0 +1,159 @@
+#pragma once
+// The registry of behaviour types: for each class its name, execution order, scene-settable
+// fields, public operations and process-wide fields. Scenes set fields by name, buttons and
+// delayed calls find operations by name, the QA driver reads and resets process-wide fields.
+//
+//   THARVOS_BEHAVIOUR(GameManager) {
+//       type.field("Completepanel", &GameManager::Completepanel)
+//           .op("Next", &GameManager::Next)
+//           .static_field("checkposition", &GameManager::checkposition);
+//   }
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_codec.hpp"
+
+namespace tharvos {
+
+class Behaviour;
+
+// The argument a button binding, a delayed call or the QA driver passes to an operation.
+using OpArg = std::variant<std::monostate, int32_t, float, std::string>;
+enum class ArgKind { None, Int, Float, Text };
+
+// Reads an argument of the given kind from JSON (bindings) or from text (the driver);
+// returns false when the value does not fit.
+bool parse_op_arg(ArgKind kind, const nlohmann::json& value, OpArg& out);
+bool parse_op_arg(ArgKind kind, std::string_view text, OpArg& out);
+nlohmann::json op_arg_json(const OpArg& arg);
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Behaviour&, const OpArg&)> call;
+};
+
+struct FieldInfo {
+    std::string name;
+    // Returns "" on success, or what is wrong with the value ("must be a number", ...).
+    std::function<std::string(Behaviour&, const nlohmann::json&, const SceneRefs&)> assign;
+};
+
+struct StaticInfo {
+    std::string name;
+    std::function<nlohmann::json()> get;
+    std::function<std::string(const nlohmann::json&)> set;
+    nlohmann::json initial;  // the value at process start, restored by a relaunch
+};
+
+struct TypeInfo {
+    std::string name;
+    int order = 0;  // lower runs first; equal orders keep creation order
+    std::function<std::unique_ptr<Behaviour>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    std::vector<StaticInfo> statics;
+
+    const FieldInfo* field(std::string_view name) const;
+    const OpInfo* op(std::string_view name) const;
+    const StaticInfo* static_field(std::string_view name) const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        info_.fields.push_back({std::move(name), [member](Behaviour& b, const nlohmann::json& v,
+                                                          const SceneRefs& refs) {
+                                    return FieldCodec<F>::assign(static_cast<T&>(b).*member, v, refs);
+                                }});
+        return *this;
+    }
+
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
+        return add_op(std::move(name), ArgKind::None, [fn](T& t, const OpArg&) { (t.*fn)(); });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(int32_t)) {
+        return add_op(std::move(name), ArgKind::Int,
+                      [fn](T& t, const OpArg& a) { (t.*fn)(std::get<int32_t>(a)); });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(float)) {
+        return add_op(std::move(name), ArgKind::Float,
+                      [fn](T& t, const OpArg& a) { (t.*fn)(std::get<float>(a)); });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
+        return add_op(std::move(name), ArgKind::Text,
+                      [fn](T& t, const OpArg& a) { (t.*fn)(std::get<std::string>(a)); });
+    }
+
+    template <class V>
+    TypeBuilder& static_field(std::string name, V* value) {
+        info_.statics.push_back({std::move(name), [value] { return StaticCodec<V>::get(*value); },
+                                 [value](const nlohmann::json& j) { return StaticCodec<V>::set(*value, j); },
+                                 StaticCodec<V>::get(*value)});
+        return *this;
+    }
+
+    TypeBuilder& order(int execution_order) {
+        info_.order = execution_order;
+        return *this;
+    }
+
+private:
+    template <class Fn>
+    TypeBuilder& add_op(std::string name, ArgKind kind, Fn fn) {
+        info_.ops.push_back({std::move(name), kind,
+                             [fn](Behaviour& b, const OpArg& a) { fn(static_cast<T&>(b), a); }});
+        return *this;
+    }
+
+    TypeInfo& info_;
+};
+
+class Registry {
+public:
+    static Registry& global();
+
+    template <class T>
+    bool add(std::string name, void (*describe)(TypeBuilder<T>&)) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        TypeBuilder<T> builder(*info);
+        describe(builder);
+        types_.push_back(std::move(info));
+        return true;
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
+
+    // Every process-wide field back to its value at process start (a new launch).
+    void reset_statics() const;
+
+private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+}  // namespace tharvos
+
+#define THARVOS_CONCAT_INNER(a, b) a##b
+#define THARVOS_CONCAT(a, b) THARVOS_CONCAT_INNER(a, b)
+// Registers a behaviour type under its name as written ("GameManager", "fps::Player"); the
+// block that follows describes it through `type`.
+#define THARVOS_BEHAVIOUR(Type) THARVOS_BEHAVIOUR_AT(Type, __LINE__)
+#define THARVOS_BEHAVIOUR_AT(Type, line)                                                          \
+    static void THARVOS_CONCAT(tharvos_describe_, line)(::tharvos::TypeBuilder<Type>&);           \
+    [[maybe_unused]] static const bool THARVOS_CONCAT(tharvos_registered_, line) =                \
+        ::tharvos::Registry::global().add<Type>(#Type, &THARVOS_CONCAT(tharvos_describe_, line)); \
+    static void THARVOS_CONCAT(tharvos_describe_, line)([[maybe_unused]] ::tharvos::TypeBuilder<Type> & type)

@@ -1,0 +1,87 @@
+#include "engine/core/scheduler.hpp"
+
+#include <algorithm>
+
+namespace tharvos {
+
+namespace {
+// 1/60 s steps do not add up exactly; a wait counts as over within a microsecond.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() { clear(); }
+
+RoutineId Scheduler::start(Behaviour& owner, Routine routine, double now) {
+    Routine::Handle handle = routine.release();
+    if (!handle) return 0;
+    const RoutineId id = next_id_++;
+    routines_.push_back({id, &owner, handle, now});
+    resume(routines_.size() - 1, now);
+    if (depth_ == 0) compact();
+    return id;
+}
+
+bool Scheduler::resume(std::size_t index, double now) {
+    ++depth_;
+    Routine::Handle handle = routines_[index].handle;
+    handle.resume();
+    --depth_;
+    // The vector may have grown while the routine ran: index again.
+    Running& entry = routines_[index];
+    if (handle.done()) {
+        handle.destroy();
+        entry.handle = {};
+        return false;
+    }
+    entry.wake_at = now + handle.promise().wait_seconds;
+    return true;
+}
+
+bool Scheduler::running(RoutineId id) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [id](const Running& r) { return r.id == id && r.handle; });
+}
+
+void Scheduler::call_later(Behaviour& owner, const OpInfo& op, double due) { calls_.push_back({&owner, &op, due}); }
+
+void Scheduler::run_due(double now) {
+    const std::size_t routine_count = routines_.size();
+    for (std::size_t i = 0; i < routine_count; ++i)
+        if (routines_[i].handle && routines_[i].wake_at <= now + kTimeEpsilon) resume(i, now);
+
+    const std::size_t call_count = calls_.size();
+    for (std::size_t i = 0; i < call_count; ++i) {
+        if (!calls_[i].owner || calls_[i].due > now + kTimeEpsilon) continue;
+        Delayed call = calls_[i];
+        calls_[i].owner = nullptr;
+        ++depth_;
+        call.op->call(*call.owner, OpArg{});
+        --depth_;
+    }
+    compact();
+}
+
+void Scheduler::end_owned_by(const Behaviour& owner) {
+    for (auto& r : routines_)
+        if (r.owner == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    for (auto& c : calls_)
+        if (c.owner == &owner) c.owner = nullptr;
+    if (depth_ == 0) compact();
+}
+
+void Scheduler::compact() {
+    std::erase_if(routines_, [](const Running& r) { return !r.handle; });
+    std::erase_if(calls_, [](const Delayed& c) { return !c.owner; });
+}
+
+void Scheduler::clear() {
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    calls_.clear();
+}
+
+}  // namespace tharvos

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/registry.hpp"
+#include "engine/core/routine.hpp"
+
+namespace tharvos {
+
+class Behaviour;
+
+// Running routines and delayed calls, each owned by a behaviour and ended with it. Both wake
+// on scaled time, so they stand still while the time scale is 0.
+class Scheduler {
+public:
+    Scheduler() = default;
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Runs the routine at once up to its first wait.
+    RoutineId start(Behaviour& owner, Routine routine, double now);
+    bool running(RoutineId id) const;
+    void call_later(Behaviour& owner, const OpInfo& op, double due);
+
+    // Routines whose wait is over resume, then delayed calls that are due run, each in the
+    // order they were started.
+    void run_due(double now);
+
+    void end_owned_by(const Behaviour& owner);
+    void clear();
+
+private:
+    struct Running {
+        RoutineId id;
+        Behaviour* owner;
+        Routine::Handle handle;
+        double wake_at;
+    };
+    struct Delayed {
+        Behaviour* owner;
+        const OpInfo* op;
+        double due;
+    };
+
+    bool resume(std::size_t index, double now);  // false once the routine has finished
+    void compact();
+
+    std::vector<Running> routines_;
+    std::vector<Delayed> calls_;
+    RoutineId next_id_ = 1;
+    int depth_ = 0;  // > 0 while run_due is resuming: ended entries are compacted afterwards
+};
+
+}  // namespace tharvos

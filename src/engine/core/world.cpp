@@ -1,0 +1,158 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/scheduler.hpp"
+
+namespace tharvos {
+
+namespace {
+bool runs_before(const Behaviour* a, const Behaviour* b) { return a->type().order < b->type().order; }
+}  // namespace
+
+World::~World() { destroy_everything(); }
+
+void World::merge_incoming() {
+    if (incoming_.empty()) return;
+    std::stable_sort(incoming_.begin(), incoming_.end(), runs_before);
+    const auto middle = behaviours_.insert(behaviours_.end(), incoming_.begin(), incoming_.end());
+    std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), runs_before);
+    incoming_.clear();
+}
+
+template <class Hook>
+void World::each_ordered(Hook hook) {
+    // Index loop: hooks may add behaviours (to incoming_) but never reorder this list.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b->destroyed_) hook(*b);
+    }
+}
+
+void World::adopt(BuiltObjects built, bool scene_load) {
+    std::vector<Behaviour*> fresh;
+    for (auto& object : built.objects) {
+        order_.push_back(object.get());
+        for (const auto& c : object->components()) fresh.push_back(c.get());
+        owned_.push_back(std::move(object));
+    }
+    std::stable_sort(fresh.begin(), fresh.end(), runs_before);
+    for (Behaviour* b : fresh) {
+        b->created_ = true;
+        b->on_create();
+    }
+    for (Behaviour* b : fresh)
+        if (b->live()) b->on_enable();
+    incoming_.insert(incoming_.end(), fresh.begin(), fresh.end());
+    if (!scene_load) return;
+    merge_incoming();
+    for (Behaviour* b : fresh)
+        if (!b->destroyed_ && !b->started_ && b->live()) {
+            b->started_ = true;
+            b->on_start();
+        }
+}
+
+void World::start_pending() {
+    merge_incoming();
+    each_ordered([](Behaviour& b) {
+        if (!b.started_ && b.live()) {
+            b.started_ = true;
+            b.on_start();
+        }
+    });
+}
+
+void World::run_frame() {
+    each_ordered([](Behaviour& b) {
+        if (b.started_ && b.live()) b.on_frame();
+    });
+}
+
+void World::background(bool going) {
+    each_ordered([going](Behaviour& b) {
+        if (!b.live()) return;
+        if (going) b.on_background();
+        else b.on_return();
+    });
+}
+
+void World::liveness_changed(Object& object, bool now_live) {
+    for (const auto& c : object.components()) {
+        if (!c->created_ || c->destroyed_) continue;
+        if (now_live) c->on_enable();
+        else c->on_disable();
+    }
+    for (Object* child : object.children())
+        if (child->active()) liveness_changed(*child, now_live);
+}
+
+void World::mark_for_destruction(Object& object) {
+    if (object.destroyed()) return;
+    const bool was_live = object.live();
+    for (const auto& c : object.components()) {
+        if (!c->created_ || c->destroyed_) continue;
+        if (was_live) c->on_disable();
+        c->on_destroy();
+        c->destroyed_ = true;
+        scheduler_.end_owned_by(*c);
+    }
+    // Children first, while they can still tell whether they were live.
+    for (Object* child : object.children()) mark_for_destruction(*child);
+    object.mark_destroyed();
+    doomed_.push_back(&object);
+}
+
+void World::destroy(Object& object) {
+    mark_for_destruction(object);
+    if (object.parent() && !object.parent()->destroyed()) object.set_parent(nullptr);
+}
+
+void World::destroy_scene() {
+    for (Object* o : order_)
+        if (!o->parent() && !o->survives_loads()) mark_for_destruction(*o);
+    flush();
+}
+
+void World::destroy_everything() {
+    for (Object* o : order_)
+        if (!o->parent()) mark_for_destruction(*o);
+    flush();
+}
+
+void World::flush() {
+    if (doomed_.empty()) return;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+    std::erase_if(incoming_, [](Behaviour* b) { return b->destroyed_; });
+    std::erase_if(order_, [](Object* o) { return o->destroyed(); });
+    std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
+    doomed_.clear();
+}
+
+Object* World::find(std::string_view path) const {
+    for (Object* o : order_)
+        if (!o->destroyed() && !o->parent()) {
+            const auto slash = path.find('/');
+            if (o->name() != path.substr(0, slash)) continue;
+            if (slash == std::string_view::npos) return o;
+            if (Object* found = o->find(path.substr(slash + 1))) return found;
+        }
+    return nullptr;
+}
+
+Object* World::find_named(std::string_view name_or_path) const {
+    if (Object* exact = find(name_or_path); exact && exact->live()) return exact;
+    for (Object* o : order_) {
+        if (!o->live()) continue;
+        const std::string path = o->path();
+        if (path.size() >= name_or_path.size() &&
+            path.compare(path.size() - name_or_path.size(), name_or_path.size(), name_or_path) == 0 &&
+            (path.size() == name_or_path.size() || path[path.size() - name_or_path.size() - 1] == '/'))
+            return o;
+    }
+    return nullptr;
+}
+
+}  // namespace tharvos

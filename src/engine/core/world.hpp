@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/scene/scene_builder.hpp"
+
+namespace tharvos {
+
+class Behaviour;
+class Scheduler;
+
+// The live objects and the order their hooks run in. Hooks run by execution order first,
+// then creation order; a behaviour gets its scene start before its first frame as a live one.
+class World {
+public:
+    explicit World(Scheduler& scheduler) : scheduler_(scheduler) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Takes built objects in. At a scene load: creation hooks, enable hooks, then scene-start
+    // hooks of the live behaviours, all at once. A copy made during play gets its creation hook
+    // now and its scene start before its next frame.
+    void adopt(BuiltObjects built, bool scene_load);
+
+    void start_pending();  // scene starts due before this frame's hooks
+    void run_frame();      // every-frame hooks
+    void background(bool going);
+
+    // Destruction is deferred to flush(), so pointers stay valid for the rest of the frame.
+    void destroy(Object& object);
+    void destroy_scene();  // everything except objects kept across loads
+    void destroy_everything();
+    void flush();
+
+    void liveness_changed(Object& object, bool now_live);
+
+    const std::vector<Object*>& objects() const { return order_; }  // creation order
+    Object* find(std::string_view path) const;
+    // The first live object (creation order) whose name or path ends in `name_or_path`.
+    Object* find_named(std::string_view name_or_path) const;
+
+    template <class T>
+    T* find_first_live() const {
+        for (Object* o : order_)
+            if (o->live())
+                if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> find_all_live() const {
+        std::vector<T*> found;
+        for (Object* o : order_)
+            if (o->live())
+                if (T* t = o->get<T>()) found.push_back(t);
+        return found;
+    }
+
+private:
+    void merge_incoming();
+    template <class Hook>
+    void each_ordered(Hook hook);
+    void mark_for_destruction(Object& object);
+
+    Scheduler& scheduler_;
+    std::vector<std::unique_ptr<Object>> owned_;
+    std::vector<Object*> order_;
+    std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation)
+    std::vector<Behaviour*> incoming_;    // created this frame, merged before the next
+    std::vector<Object*> doomed_;
+};
+
+}  // namespace tharvos

@@ -1,0 +1,249 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+
+namespace tharvos {
+
+namespace {
+
+// The one place where our maths meets Bullet's.
+btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+btTransform to_bt(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(to_bt(rotation), to_bt(position));
+}
+glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+constexpr float kMinSize = 0.001f;
+constexpr float kMaxSize = 10000.0f;
+// Bullet rounds boxes by their margin; thin walls get a smaller one so they keep their shape.
+constexpr float kBoxMargin = 0.04f;
+
+// A character stops this far short of what it meets, so the next sweep starts clear of it.
+constexpr float kSkin = 0.01f;
+constexpr int kSlideIterations = 4;
+constexpr float kMinMove = 0.0001f;
+// A surface the motion only grazes (or leaves) does not block it: a character standing on the
+// floor walks freely, and one that starts inside a wall can step out.
+constexpr float kGrazing = 0.001f;
+
+float sane_size(float value) {
+    if (!(value >= kMinSize)) return kMinSize;  // also catches NaN
+    return std::min(value, kMaxSize);
+}
+
+std::unique_ptr<btConvexShape> make_shape(const ColliderShape& shape) {
+    switch (shape.kind) {
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(sane_size(shape.radius));
+    case ColliderShape::Kind::Capsule: {
+        const float radius = sane_size(shape.radius);
+        // Bullet measures a capsule between its cap centres.
+        return std::make_unique<btCapsuleShape>(radius, std::max(sane_size(shape.height) - 2.0f * radius, 0.0f));
+    }
+    case ColliderShape::Kind::Box:
+        break;
+    }
+    const glm::vec3 half{sane_size(shape.half_extents.x), sane_size(shape.half_extents.y),
+                         sane_size(shape.half_extents.z)};
+    auto box = std::make_unique<btBoxShape>(to_bt(half));
+    box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+    return box;
+}
+
+struct Collider {
+    ColliderId id = 0;
+    std::string tag;
+    void* owner = nullptr;
+    bool enabled = true;
+    std::unique_ptr<btConvexShape> shape;
+    btCollisionObject object;
+};
+
+const Collider& collider_of(const btCollisionObject* object) {
+    return *static_cast<const Collider*>(object->getUserPointer());
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignored)
+        : ClosestRayResultCallback(from, to), ignored(ignored) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != ignored && ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    const btCollisionObject* ignored;
+};
+
+// The first surface that blocks a character's sweep.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const btCollisionObject* mover, const btVector3& direction) : mover(mover), direction(direction) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != mover && ConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world_space) override {
+        const btVector3 hit_normal =
+            normal_in_world_space ? result.m_hitNormalLocal
+                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (hit_normal.dot(direction) > -kGrazing) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        normal = hit_normal;
+        return result.m_hitFraction;
+    }
+
+    const btCollisionObject* mover;
+    btVector3 direction;
+    btVector3 normal{0, 0, 0};
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    Impl() : configuration(small_pools()), dispatcher(&configuration), broadphase(&pairs) {
+        // Nothing here ever asks the broadphase for overlapping pairs, so don't look for them
+        // each time a collider moves.
+        broadphase.m_deferedcollide = true;
+    }
+
+    // Queries never make contact manifolds, so Bullet's default pools (thousands) are waste.
+    static btDefaultCollisionConstructionInfo small_pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 16;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
+        return info;
+    }
+
+    Collider* find(ColliderId id) const {
+        auto it = colliders.find(id);
+        return it == colliders.end() ? nullptr : it->second.get();
+    }
+
+    void update_bounds(Collider& collider) {
+        if (collider.enabled) world.updateSingleAabb(&collider.object);
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase;
+    // Declared before the world: the world's destructor still reads the colliders it holds.
+    std::unordered_map<ColliderId, std::unique_ptr<Collider>> colliders;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    ColliderId next_id = 1;
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderId PhysicsWorld::add(const ColliderShape& shape, const glm::vec3& position, const glm::quat& rotation,
+                             std::string tag, void* owner) {
+    auto collider = std::make_unique<Collider>();
+    collider->id = impl_->next_id++;
+    collider->tag = std::move(tag);
+    collider->owner = owner;
+    collider->shape = make_shape(shape);
+    collider->object.setCollisionShape(collider->shape.get());
+    collider->object.setWorldTransform(to_bt(position, rotation));
+    collider->object.setUserPointer(collider.get());
+    impl_->world.addCollisionObject(&collider->object);
+    const ColliderId id = collider->id;
+    impl_->colliders.emplace(id, std::move(collider));
+    return id;
+}
+
+void PhysicsWorld::remove(ColliderId id) {
+    auto it = impl_->colliders.find(id);
+    if (it == impl_->colliders.end()) return;
+    if (it->second->enabled) impl_->world.removeCollisionObject(&it->second->object);
+    impl_->colliders.erase(it);
+}
+
+void PhysicsWorld::set_transform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
+    Collider* collider = impl_->find(id);
+    if (!collider) return;
+    const btTransform transform = to_bt(position, rotation);
+    // Components sync every frame, mostly with nothing changed: leave the broadphase alone then.
+    if (transform == collider->object.getWorldTransform()) return;
+    collider->object.setWorldTransform(transform);
+    impl_->update_bounds(*collider);
+}
+
+void PhysicsWorld::set_enabled(ColliderId id, bool enabled) {
+    Collider* collider = impl_->find(id);
+    if (!collider || collider->enabled == enabled) return;
+    // A disabled collider leaves the world, so queries never even see it.
+    if (enabled) {
+        impl_->world.addCollisionObject(&collider->object);
+    } else {
+        impl_->world.removeCollisionObject(&collider->object);
+    }
+    collider->enabled = enabled;
+}
+
+void PhysicsWorld::set_tag(ColliderId id, std::string tag) {
+    if (Collider* collider = impl_->find(id)) collider->tag = std::move(tag);
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+                                            ColliderId ignore) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(max_distance > 0.0f)) return std::nullopt;
+    const float reach = std::min(max_distance, kMaxRayDistance);
+    const glm::vec3 unit = direction / length;
+    const btVector3 from = to_bt(origin);
+    const btVector3 to = to_bt(origin + unit * reach);
+    const Collider* ignored = impl_->find(ignore);
+    RayCallback callback(from, to, ignored ? &ignored->object : nullptr);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+
+    const Collider& collider = collider_of(callback.m_collisionObject);
+    RayHit hit;
+    hit.collider = collider.id;
+    hit.owner = collider.owner;
+    hit.tag = collider.tag;
+    hit.distance = callback.m_closestHitFraction * reach;
+    hit.point = origin + unit * hit.distance;
+    hit.normal = to_glm(callback.m_hitNormalWorld.normalized());
+    return hit;
+}
+
+glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacement) {
+    Collider* mover = impl_->find(id);
+    if (!mover) return glm::vec3{0.0f};
+    const btTransform start = mover->object.getWorldTransform();
+    btTransform at = start;
+    btVector3 remaining = to_bt(displacement);
+    for (int i = 0; i < kSlideIterations && remaining.length2() > kMinMove * kMinMove; ++i) {
+        const btScalar length = remaining.length();
+        const btVector3 direction = remaining / length;
+        btTransform target = at;
+        target.setOrigin(at.getOrigin() + remaining);
+        SweepCallback sweep(&mover->object, direction);
+        impl_->world.convexSweepTest(mover->shape.get(), at, target, sweep);
+        if (!sweep.hasHit()) {
+            at = target;
+            break;
+        }
+        const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin, btScalar(0));
+        at.setOrigin(at.getOrigin() + direction * travel);
+        // Keep what is left of the motion along the surface: that is the slide.
+        remaining -= direction * travel;
+        remaining -= sweep.normal * remaining.dot(sweep.normal);
+    }
+    if (at.getOrigin() != start.getOrigin()) {
+        mover->object.setWorldTransform(at);
+        impl_->update_bounds(*mover);
+    }
+    return to_glm(at.getOrigin());
+}
+
+std::size_t PhysicsWorld::size() const { return impl_->colliders.size(); }
+
+}  // namespace tharvos

@@ -1,0 +1,194 @@
+#include "engine/store/store_file.hpp"
+
+#include <sqlite3.h>
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <system_error>
+
+namespace tharvos {
+namespace {
+
+// The exact statement SQLite keeps in sqlite_schema for our one table; any other schema is not
+// a store file. STRICT with ANY keeps each value's own type, so an int never comes back a text.
+constexpr const char* kCreateTable =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+
+// Long enough to ride out a short write by another process, short enough not to stall a frame
+// for long; past it the write fails like any other and the value stays in memory.
+constexpr int kBusyTimeoutMs = 100;
+
+bool is_damage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string column_text(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// A default-constructed string_view has no data pointer, which SQLite would store as NULL.
+void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
+    sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+}  // namespace
+
+void StoreFile::CloseDatabase::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void StoreFile::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, Log& log) {
+    close();
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                               nullptr);
+    db_.reset(db);
+    if (!db_) return refuse(Opened::kUnwritable, "out of memory");
+    if (code != SQLITE_OK) return refuse_with_last_error();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    bool has_table = false;
+    if (Opened checked = check(has_table); checked != Opened::kYes) return checked;
+    if (has_table && !load(path, values, log)) return refuse_with_last_error();
+    // SQLite quietly opens a file it may not write read-only; the values above still count.
+    if (sqlite3_db_readonly(db, "main") == 1) return refuse(Opened::kUnwritable, "the file is read-only");
+
+    // WAL with synchronous=NORMAL: a commit is complete once its pages are written to the log
+    // file, without waiting for the disk, so a set costs microseconds rather than an fsync. The
+    // written pages sit in the operating system's cache, so a crash or kill of the game loses
+    // nothing; only a power cut or OS crash can lose the newest commits, and even then the file
+    // stays consistent. FULL would make every coin wait for the disk.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return refuse_with_last_error();
+    if (!has_table && !exec(kCreateTable)) return refuse_with_last_error();
+    if (!prepare_writes()) return refuse_with_last_error();
+    return Opened::kYes;
+}
+
+void StoreFile::close() {
+    write_.reset();
+    erase_all_.reset();
+    db_.reset();
+}
+
+// The integrity check is also the first read of the file, so a file that is not a database at
+// all fails here.
+StoreFile::Opened StoreFile::check(bool& has_table) {
+    Statement integrity = prepare("PRAGMA integrity_check", 0);
+    if (!integrity || sqlite3_step(integrity.get()) != SQLITE_ROW) return refuse_with_last_error();
+    if (std::string verdict = column_text(integrity.get(), 0); verdict != "ok")
+        return refuse(Opened::kDamaged, "integrity check: " + verdict);
+
+    Statement schema = prepare("SELECT type, name, sql FROM sqlite_schema", 0);
+    if (!schema) return refuse_with_last_error();
+    int code;
+    while ((code = sqlite3_step(schema.get())) == SQLITE_ROW) {
+        if (column_text(schema.get(), 2) != kCreateTable)
+            return refuse(Opened::kDamaged, fmt::format("holds {} {:?}, which is not the store's",
+                                                        column_text(schema.get(), 0), column_text(schema.get(), 1)));
+        has_table = true;
+    }
+    return code == SQLITE_DONE ? Opened::kYes : refuse_with_last_error();
+}
+
+// A value the store cannot hold (someone edited the file) reads as absent rather than costing
+// the player the whole file; it is overwritten the next time the game sets that key.
+bool StoreFile::load(const std::string& path, StoreValues& values, Log& log) {
+    Statement select = prepare("SELECT key, value FROM entries", 0);
+    if (!select) return false;
+    sqlite3_stmt* row = select.get();
+    int code;
+    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
+        std::string key = column_text(row, 0);
+        int type = sqlite3_column_type(row, 1);
+        if (type == SQLITE_TEXT) {
+            values.insert_or_assign(std::move(key), column_text(row, 1));
+            continue;
+        }
+        if (type == SQLITE_INTEGER) {
+            sqlite3_int64 number = sqlite3_column_int64(row, 1);
+            if (number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()) {
+                values.insert_or_assign(std::move(key), static_cast<int32_t>(number));
+                continue;
+            }
+        }
+        log.write(fmt::format("{}: key {:?} holds {:?}, which is neither an int32 nor a text; it reads as absent",
+                              path, key, column_text(row, 1)));
+    }
+    return code == SQLITE_DONE;
+}
+
+bool StoreFile::prepare_writes() {
+    write_ = prepare("INSERT OR REPLACE INTO entries(key, value) VALUES (?1, ?2)", SQLITE_PREPARE_PERSISTENT);
+    erase_all_ = prepare("DELETE FROM entries", SQLITE_PREPARE_PERSISTENT);
+    return write_ && erase_all_;
+}
+
+bool StoreFile::write(std::string_view key, const StoreValue& value) {
+    sqlite3_stmt* statement = write_.get();
+    bind_text(statement, 1, key);
+    if (const auto* number = std::get_if<int32_t>(&value))
+        sqlite3_bind_int(statement, 2, *number);
+    else
+        bind_text(statement, 2, std::get<std::string>(value));
+    int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (code == SQLITE_DONE) return true;
+    error_ = last_error();
+    return false;
+}
+
+bool StoreFile::rewrite(const StoreValues& values) {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    int code = sqlite3_step(erase_all_.get());
+    sqlite3_reset(erase_all_.get());
+    bool written = code == SQLITE_DONE;
+    if (!written) error_ = last_error();
+    for (auto entry = values.begin(); written && entry != values.end(); ++entry)
+        written = write(entry->first, entry->second);
+    if (written && exec("COMMIT")) return true;
+    // The reason is already in error_; a failed commit may have rolled back by itself.
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+StoreFile::Statement StoreFile::prepare(const char* sql, unsigned flags) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v3(db_.get(), sql, -1, flags, &statement, nullptr);
+    return Statement(statement);
+}
+
+bool StoreFile::exec(const char* sql) {
+    if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error_ = last_error();
+    return false;
+}
+
+StoreFile::Opened StoreFile::refuse(Opened outcome, std::string reason) {
+    error_ = std::move(reason);
+    close();
+    return outcome;
+}
+
+StoreFile::Opened StoreFile::refuse_with_last_error() {
+    return refuse(is_damage(sqlite3_errcode(db_.get())) ? Opened::kDamaged : Opened::kUnwritable, last_error());
+}
+
+// SQLite's message, with the system's reason when a system call failed ("unable to open database
+// file" alone does not say that the folder is missing).
+std::string StoreFile::last_error() const {
+    std::string message = sqlite3_errmsg(db_.get());
+    int code = sqlite3_errcode(db_.get()) & 0xff;
+    if (int system = sqlite3_system_errno(db_.get());
+        system != 0 && (code == SQLITE_CANTOPEN || code == SQLITE_IOERR || code == SQLITE_FULL))
+        message += " (" + std::generic_category().message(system) + ")";
+    return message;
+}
+
+}  // namespace tharvos
