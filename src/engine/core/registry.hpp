@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -71,8 +72,10 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
+    // Members may be declared in a base class of T (shared stage-controller fields).
+    template <class F, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(std::string name, F C::*member) {
         info_.fields.push_back({std::move(name), [member](Behaviour& b, const nlohmann::json& v,
                                                           const SceneRefs& refs) {
                                     return FieldCodec<F>::assign(static_cast<T&>(b).*member, v, refs);
@@ -80,18 +83,26 @@ public:
         return *this;
     }
 
-    TypeBuilder& op(std::string name, void (T::*fn)()) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, void (C::*fn)()) {
         return add_op(std::move(name), ArgKind::None, [fn](T& t, const OpArg&) { (t.*fn)(); });
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(int32_t)) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, void (C::*fn)(int32_t)) {
         return add_op(std::move(name), ArgKind::Int,
                       [fn](T& t, const OpArg& a) { (t.*fn)(std::get<int32_t>(a)); });
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(float)) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, void (C::*fn)(float)) {
         return add_op(std::move(name), ArgKind::Float,
                       [fn](T& t, const OpArg& a) { (t.*fn)(std::get<float>(a)); });
     }
-    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& op(std::string name, void (C::*fn)(const std::string&)) {
         return add_op(std::move(name), ArgKind::Text,
                       [fn](T& t, const OpArg& a) { (t.*fn)(std::get<std::string>(a)); });
     }

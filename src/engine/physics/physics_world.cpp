@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
 
@@ -23,13 +24,15 @@ constexpr float kMaxSize = 10000.0f;
 // Bullet rounds boxes by their margin; thin walls get a smaller one so they keep their shape.
 constexpr float kBoxMargin = 0.04f;
 
-// A character stops this far short of what it meets, so the next sweep starts clear of it.
+// A character stops this far from what it meets (measured along the surface normal), so it
+// rests just clear of floors and walls and the next sweep along them starts without touching.
 constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 4;
+// Motions shorter than this are done. A surface the rest of the motion would push into by less
+// than this (or that it leaves) does not block it either: a character touching the floor walks
+// freely, and one that starts inside a wall can step out. The bound is a distance rather than
+// an angle so that even a huge step at a grazing angle cannot slip through a wall.
 constexpr float kMinMove = 0.0001f;
-// A surface the motion only grazes (or leaves) does not block it: a character standing on the
-// floor walks freely, and one that starts inside a wall can step out.
-constexpr float kGrazing = 0.001f;
 
 float sane_size(float value) {
     if (!(value >= kMinSize)) return kMinSize;  // also catches NaN
@@ -70,7 +73,10 @@ const Collider& collider_of(const btCollisionObject* object) {
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignored)
-        : ClosestRayResultCallback(from, to), ignored(ignored) {}
+        : ClosestRayResultCallback(from, to), ignored(ignored) {
+        // Bullet's default ray-versus-convex test is off by millimetres on rounded shapes.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != ignored && ClosestRayResultCallback::needsCollision(proxy);
@@ -81,7 +87,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 // The first surface that blocks a character's sweep.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const btCollisionObject* mover, const btVector3& direction) : mover(mover), direction(direction) {}
+    SweepCallback(const btCollisionObject* mover, const btVector3& motion) : mover(mover), motion(motion) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != mover && ConvexResultCallback::needsCollision(proxy);
@@ -91,14 +97,14 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
         const btVector3 hit_normal =
             normal_in_world_space ? result.m_hitNormalLocal
                                   : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (hit_normal.dot(direction) > -kGrazing) return m_closestHitFraction;
+        if (-hit_normal.dot(motion) < kMinMove) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
         normal = hit_normal;
         return result.m_hitFraction;
     }
 
     const btCollisionObject* mover;
-    btVector3 direction;
+    btVector3 motion;
     btVector3 normal{0, 0, 0};
 };
 
@@ -225,13 +231,16 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
         const btVector3 direction = remaining / length;
         btTransform target = at;
         target.setOrigin(at.getOrigin() + remaining);
-        SweepCallback sweep(&mover->object, direction);
+        SweepCallback sweep(&mover->object, remaining);
         impl_->world.convexSweepTest(mover->shape.get(), at, target, sweep);
         if (!sweep.hasHit()) {
             at = target;
             break;
         }
-        const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin, btScalar(0));
+        // Back off along the motion until the gap across the normal is the skin; the filter
+        // above keeps the approach speed (-normal . direction) away from zero.
+        const btScalar approach = -sweep.normal.dot(direction);
+        const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin / approach, btScalar(0));
         at.setOrigin(at.getOrigin() + direction * travel);
         // Keep what is left of the motion along the surface: that is the slide.
         remaining -= direction * travel;

@@ -1,0 +1,114 @@
+#include "engine/core/engine.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/scene/scene_builder.hpp"
+#include "engine/store/store.hpp"
+
+namespace tharvos {
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), random_(options_.seed), world_(scheduler_) {
+    log_.set_echo(options_.echo_log);
+    if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
+    open_store();
+}
+
+Engine::~Engine() {
+    // Behaviours may still reach the store or the physics world while they are destroyed.
+    world_.destroy_everything();
+    scheduler_.clear();
+}
+
+void Engine::open_store() {
+    store_.reset();
+    store_ = std::make_unique<Store>(store_path_in(options_.data_dir), log_);
+}
+
+void Engine::step(double unscaled_seconds) {
+    time_.advance(unscaled_seconds);
+    input_.begin_frame();
+    world_.start_pending();
+    world_.run_frame();
+    scheduler_.run_due(time_.now());
+    world_.flush();
+    if (!pending_load_.empty()) load_now(std::exchange(pending_load_, {}));
+}
+
+const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& error) {
+    if (auto it = scenes_.find(scene_name); it != scenes_.end()) return it->second.get();
+    auto desc = parse_scene_file(options_.assets_dir + "/scenes/" + scene_name + ".json", scene_name, error);
+    if (!desc) return nullptr;
+    return scenes_.emplace(scene_name, std::move(desc)).first->second.get();
+}
+
+std::string Engine::load_now(const std::string& scene_name) {
+    std::string error;
+    const SceneDesc* desc = scene_desc(scene_name, error);
+    BuiltObjects built;
+    // Build the new scene before the old one goes, so a broken file leaves the game playable.
+    if (desc) error = SceneBuilder(*this, *desc).build_scene(built);
+    if (!error.empty()) {
+        log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));
+        return error;
+    }
+    world_.destroy_scene();
+    active_scene_ = desc;
+    scene_name_ = scene_name;
+    render_ = desc->render;
+    world_.adopt(std::move(built), true);
+    return {};
+}
+
+Object* Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+    BuiltObjects built;
+    const SceneDesc* scene = active_scene_;
+    std::string error = scene ? SceneBuilder(*this, *scene).build_copy(prefab, built) : "no scene is loaded";
+    if (!error.empty()) {
+        log_.write(fmt::format("Template \"{}\" not copied: {}", prefab.name, error));
+        return nullptr;
+    }
+    Object* root = built.roots.front();
+    root->local_position = position;
+    root->local_rotation = rotation;
+    world_.adopt(std::move(built), false);
+    return root;
+}
+
+Object* Engine::main_camera() const {
+    for (Object* o : world_.objects())
+        if (o->live() && o->tag() == "MainCamera") return o;
+    return nullptr;
+}
+
+void Engine::set_background(bool in_background) {
+    if (in_background == in_background_) return;
+    in_background_ = in_background;
+    world_.background(in_background);
+}
+
+void Engine::open_url(std::string url) {
+    log_.write("Opening " + url);
+    opened_.push_back(std::move(url));
+}
+
+std::string Engine::relaunch() {
+    world_.destroy_everything();
+    scheduler_.clear();
+    Registry::global().reset_statics();
+    time_.reset();
+    input_.clear();
+    pending_load_.clear();
+    active_scene_ = nullptr;
+    scene_name_.clear();
+    in_background_ = false;
+    quitting_ = false;
+    open_store();
+    return load_now(options_.menu_scene);
+}
+
+void Engine::clear_store() { store_->clear(); }
+
+}  // namespace tharvos

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/scene/scene_desc.hpp"
+
+namespace tharvos {
+
+class Store;
+
+struct EngineOptions {
+    std::string assets_dir = "assets";
+    std::string data_dir;  // where the store and the log file live
+    uint64_t seed = 0;
+    bool echo_log = true;  // log lines also go to stderr
+    std::string menu_scene = "MainMenu";
+};
+
+// One running game: the world of objects and every service its behaviours use. The host
+// owns it and calls `step` once per frame.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Store& store() { return *store_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Clock& clock() { return clock_; }
+    PhysicsWorld& physics() { return physics_; }
+    Scheduler& scheduler() { return scheduler_; }
+    World& world() { return world_; }
+    const EngineOptions& options() const { return options_; }
+
+    // One frame: input, scene starts, every-frame hooks, routines and delayed calls that are
+    // due, destruction, then the scene load asked for during the frame.
+    void step(double unscaled_seconds);
+
+    // Loads at the end of the current frame; the last request in a frame wins.
+    void request_load(std::string scene_name) { pending_load_ = std::move(scene_name); }
+    // Loads at once (launch, the QA driver). On failure logs one line naming the file and the
+    // place, keeps the current scene, and returns that line.
+    std::string load_now(const std::string& scene_name);
+    const std::string& scene_name() const { return scene_name_; }
+    const SceneDesc* active_scene() const { return active_scene_; }
+    const RenderSettings& render() const { return render_; }
+    RenderSettings& render() { return render_; }
+
+    // A copy of a template of the active scene, live at once; its scene start comes before its
+    // first frame. Null (with a log line) if the copy cannot be built.
+    Object* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation);
+
+    // The live object tagged "MainCamera", or null.
+    Object* main_camera() const;
+
+    // The app going to the background and coming back; repeats are ignored.
+    void set_background(bool in_background);
+    bool in_background() const { return in_background_; }
+
+    // Opens an outside address (store page, privacy page). Without a window it is only
+    // recorded and logged.
+    void open_url(std::string url);
+    const std::vector<std::string>& opened_urls() const { return opened_; }
+
+    void quit() { quitting_ = true; }
+    bool quitting() const { return quitting_; }
+
+    // A new launch of the process: every object gone, process-wide fields back to their start
+    // values, the store read again from disk, the menu scene loaded as at launch.
+    std::string relaunch();
+    // A fresh install: the store emptied on disk too.
+    void clear_store();
+
+private:
+    const SceneDesc* scene_desc(const std::string& scene_name, std::string& error);
+    void open_store();
+
+    EngineOptions options_;
+    Log log_;
+    std::unique_ptr<Store> store_;
+    Time time_;
+    Random random_;
+    Input input_;
+    Clock clock_;
+    PhysicsWorld physics_;
+    Scheduler scheduler_;
+    World world_;
+
+    std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes_;  // parsed once
+    const SceneDesc* active_scene_ = nullptr;
+    std::string scene_name_;
+    std::string pending_load_;
+    RenderSettings render_;
+    std::vector<std::string> opened_;
+    bool in_background_ = false;
+    bool quitting_ = false;
+};
+
+}  // namespace tharvos

@@ -1,0 +1,59 @@
+#include "engine/physics/collider.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+
+namespace tharvos {
+
+namespace {
+const std::map<std::string, ColliderShape::Kind, std::less<>> kShapes{
+    {"box", ColliderShape::Kind::Box},
+    {"sphere", ColliderShape::Kind::Sphere},
+    {"capsule", ColliderShape::Kind::Capsule},
+};
+}  // namespace
+
+void Collider::on_create() {
+    ColliderShape desc;
+    if (const auto it = kShapes.find(shape); it != kShapes.end()) desc.kind = it->second;
+    else debug_log("Collider on \"" + object().path() + "\": unknown shape \"" + shape + "\", using a box");
+    desc.half_extents = size * object().world_scale() * 0.5f;
+    desc.radius = radius;
+    desc.height = height;
+    const Quat rotation = object().world_rotation();
+    id_ = engine().physics().add(desc, object().world_position() + rotation * center, rotation, object().tag(), this);
+    engine().physics().set_enabled(id_, live());
+}
+
+void Collider::sync() {
+    const Quat rotation = object().world_rotation();
+    engine().physics().set_transform(id_, object().world_position() + rotation * center, rotation);
+}
+
+Vec3 Collider::move(const Vec3& displacement) {
+    const Vec3 reached = engine().physics().move_character(id_, displacement);
+    object().set_world_position(reached - object().world_rotation() * center);
+    return object().world_position();
+}
+
+void Collider::on_enable() {
+    sync();
+    engine().physics().set_enabled(id_, true);
+}
+
+void Collider::on_disable() { engine().physics().set_enabled(id_, false); }
+
+void Collider::on_destroy() {
+    engine().physics().remove(id_);
+    id_ = 0;
+}
+
+THARVOS_BEHAVIOUR(Collider) {
+    type.field("shape", &Collider::shape)
+        .field("size", &Collider::size)
+        .field("radius", &Collider::radius)
+        .field("height", &Collider::height)
+        .field("center", &Collider::center);
+}
+
+}  // namespace tharvos

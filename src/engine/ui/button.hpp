@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/registry.hpp"
+
+namespace tharvos {
+
+// One operation a button calls when clicked: a registered operation of a component on the
+// target object, with its argument. Written in scenes as
+//     {"target": "GameManager", "call": "GameManager.Next2"}  or with "arg": 3
+struct ButtonBinding {
+    Behaviour* target = nullptr;
+    const OpInfo* op = nullptr;
+    OpArg arg;
+};
+
+template <>
+struct FieldCodec<ButtonBinding> {
+    static std::string assign(ButtonBinding& out, const nlohmann::json& v, const SceneRefs& refs);
+};
+
+// A clickable UI object. A click runs its bindings in order, if the button is live and
+// interactable.
+class Button : public Behaviour {
+public:
+    std::vector<ButtonBinding> onClick;
+    bool interactable = true;
+
+    bool click();  // false when the button could not be clicked
+};
+
+}  // namespace tharvos

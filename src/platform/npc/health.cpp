@@ -1,0 +1,42 @@
+#include "platform/npc/health.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/stage/framework_hooks.hpp"
+
+namespace tharvos::npc {
+
+namespace {
+void disable_colliders(Object& object) {
+    for (Object* child : object.children()) disable_colliders(*child);
+    if (object.get<Collider>() && object.parent()) object.hide();
+}
+}  // namespace
+
+void Health::on_start() { stage_ = hooks::enemy_started(engine()); }
+
+void Health::take_damage(float amount) {
+    if (dead_ || !(amount > 0.0f)) return;
+    health_ -= amount;
+    if (health_ > 0.0f) return;
+    dead_ = true;
+    hooks::enemy_died(stage_);
+    die();
+}
+
+void Health::die() {
+    // The body stays where it fell for a while; only its hit boxes go, so shots pass through.
+    disable_colliders(object());
+    if (Collider* body = object().get<Collider>()) engine().physics().set_enabled(body->id(), false);
+    start(remove_body());
+}
+
+Routine Health::remove_body() {
+    co_await wait(kBodyRemovalSeconds);
+    engine().world().destroy(object());
+}
+
+THARVOS_BEHAVIOUR(npc::Health) { type.field("health", &npc::Health::starting_health); }
+
+}  // namespace tharvos::npc

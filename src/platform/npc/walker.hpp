@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/behaviour.hpp"
+
+namespace tharvos {
+class Collider;
+}
+
+namespace tharvos::npc {
+
+class Health;
+
+// Walks an enemy straight towards the player over the ground, turning to face them, and
+// stops at arm's length. Walls are slid along by the enemy's collider.
+class Walker : public Behaviour {
+public:
+    float speed = 1.5f;          // metres per second
+    float stop_distance = 1.5f;  // metres
+
+protected:
+    void on_start() override;
+    void on_frame() override;
+
+private:
+    Object* target_ = nullptr;
+    Collider* body_ = nullptr;
+    Health* health_ = nullptr;
+};
+
+}  // namespace tharvos::npc
