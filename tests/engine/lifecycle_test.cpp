@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
 #include "support/temp_game.hpp"
 
@@ -22,6 +23,7 @@ public:
     static inline int32_t survivor = 5;
 
     void ping() { trace.push_back(label + ":ping"); }
+    void ping_later(double seconds) { invoke("ping", seconds); }
 
 protected:
     void on_create() override { trace.push_back(label + ":create"); }
@@ -43,6 +45,22 @@ private:
 };
 
 class EarlyProbe : public Probe {};
+
+// Removes its own object from inside a routine, as an enemy removes its body.
+class SelfRemover : public Behaviour {
+protected:
+    void on_start() override { start(remove_self()); }
+
+private:
+    Routine remove_self() {
+        co_await wait(0.1);
+        engine().world().destroy(object());
+        trace.push_back("removed:" + object().name());  // the object lives until the frame ends
+        co_await wait(0.1);
+        trace.push_back("never");
+    }
+};
+THARVOS_BEHAVIOUR(SelfRemover) {}
 
 THARVOS_BEHAVIOUR(Probe) {
     type.field("label", &Probe::label)
@@ -124,13 +142,13 @@ TEST_F(Lifecycle, RoutineRunsAtOnceToItsFirstWaitAndStandsStillAtScaleZero) {
 
 TEST_F(Lifecycle, DelayedCallRunsByNameAfterScaledSecondsAndEndsWithItsOwner) {
     auto* a = game.engine().world().find("A")->get<Probe>();
-    a->invoke("ping", 0.5);
+    a->ping_later(0.5);
     game.frames(29);
     EXPECT_TRUE(only(take_trace(), "ping").empty());
     game.frames(2);
     EXPECT_EQ(only(take_trace(), "ping").size(), 1u);
 
-    a->invoke("ping", 0.5);
+    a->ping_later(0.5);
     game.engine().request_load("Two");
     game.frames(60);
     EXPECT_TRUE(only(take_trace(), "ping").empty());
@@ -159,6 +177,15 @@ TEST_F(Lifecycle, FindFirstLiveLooksAtLiveObjectsInCreationOrder) {
     game.engine().world().find("A")->hide();
     EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "b");  // EarlyProbe is a Probe
     EXPECT_EQ(game.engine().world().find_first_live<EarlyProbe>()->label, "b");
+}
+
+TEST_F(Lifecycle, RoutineMayEndItsOwnObject) {
+    game.write_scene("Removing", R"({"objects": [{"name": "R", "components": [{"type": "SelfRemover"}]}]})");
+    ASSERT_EQ(game.engine().load_now("Removing"), "");
+    take_trace();
+    game.frames(30);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"removed:R"}));
+    EXPECT_EQ(game.engine().world().find("R"), nullptr);
 }
 
 TEST(Registry, KnowsFieldsOperationsAndStaticsByName) {

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/behaviour.hpp"
 #include "engine/core/field_codec.hpp"
 
 namespace tharvos {

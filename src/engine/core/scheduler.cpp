@@ -24,11 +24,15 @@ RoutineId Scheduler::start(Behaviour& owner, Routine routine, double now) {
 bool Scheduler::resume(std::size_t index, double now) {
     ++depth_;
     Routine::Handle handle = routines_[index].handle;
+    routines_[index].resuming = true;
     handle.resume();
     --depth_;
     // The vector may have grown while the routine ran: index again.
     Running& entry = routines_[index];
-    if (handle.done()) {
+    entry.resuming = false;
+    // A routine may end its own owner (an enemy removing its body); its frame can only go now
+    // that it is suspended again.
+    if (handle.done() || entry.cancelled) {
         handle.destroy();
         entry.handle = {};
         return false;
@@ -39,7 +43,7 @@ bool Scheduler::resume(std::size_t index, double now) {
 
 bool Scheduler::running(RoutineId id) const {
     return std::any_of(routines_.begin(), routines_.end(),
-                       [id](const Running& r) { return r.id == id && r.handle; });
+                       [id](const Running& r) { return r.id == id && r.handle && !r.cancelled; });
 }
 
 void Scheduler::call_later(Behaviour& owner, const OpInfo& op, double due) { calls_.push_back({&owner, &op, due}); }
@@ -62,11 +66,15 @@ void Scheduler::run_due(double now) {
 }
 
 void Scheduler::end_owned_by(const Behaviour& owner) {
-    for (auto& r : routines_)
-        if (r.owner == &owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
+    for (auto& r : routines_) {
+        if (r.owner != &owner || !r.handle) continue;
+        if (r.resuming) {
+            r.cancelled = true;
+            continue;
         }
+        r.handle.destroy();
+        r.handle = {};
+    }
     for (auto& c : calls_)
         if (c.owner == &owner) c.owner = nullptr;
     if (depth_ == 0) compact();

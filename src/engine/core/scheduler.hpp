@@ -36,6 +36,8 @@ private:
         Behaviour* owner;
         Routine::Handle handle;
         double wake_at;
+        bool resuming = false;   // its code is running right now
+        bool cancelled = false;  // its owner ended while it ran: destroyed once it suspends
     };
     struct Delayed {
         Behaviour* owner;

@@ -30,9 +30,15 @@ void Collider::sync() {
     engine().physics().set_transform(id_, object().world_position() + rotation * center, rotation);
 }
 
+void Collider::follow(const Object& moved) {
+    if (auto* collider = moved.get<Collider>()) collider->sync();
+    for (const Object* child : moved.children()) follow(*child);
+}
+
 Vec3 Collider::move(const Vec3& displacement) {
     const Vec3 reached = engine().physics().move_character(id_, displacement);
     object().set_world_position(reached - object().world_rotation() * center);
+    for (const Object* child : object().children()) follow(*child);
     return object().world_position();
 }
 

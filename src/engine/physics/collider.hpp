@@ -19,6 +19,8 @@ public:
 
     ColliderId id() const { return id_; }
     void sync();
+    // Brings the colliders of a moved object and of everything under it (hit boxes) along.
+    static void follow(const Object& moved);
     // Moves the object by `displacement`, sliding along what it meets; returns where it ended.
     Vec3 move(const Vec3& displacement);
 

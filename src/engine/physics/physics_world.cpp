@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -30,9 +31,12 @@ constexpr float kSkin = 0.01f;
 constexpr int kSlideIterations = 4;
 // Motions shorter than this are done. A surface the rest of the motion would push into by less
 // than this (or that it leaves) does not block it either: a character touching the floor walks
-// freely, and one that starts inside a wall can step out. The bound is a distance rather than
-// an angle so that even a huge step at a grazing angle cannot slip through a wall.
+// freely, and one that starts inside a wall can step out.
 constexpr float kMinMove = 0.0001f;
+// Overlaps shallower than this are touching, not inside.
+constexpr float kOverlapTolerance = 0.001f;
+// Halvings when looking for the last clear point of a slide that ended inside something.
+constexpr int kBacktrackSteps = 12;
 
 float sane_size(float value) {
     if (!(value >= kMinSize)) return kMinSize;  // also catches NaN
@@ -108,6 +112,34 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// The nearest contact between a character and anything else within `reach`: how far apart
+// (negative when overlapping) and which way is out.
+struct ContactCallback final : btCollisionWorld::ContactResultCallback {
+    ContactCallback(const btCollisionObject* mover, btScalar reach) : mover(mover), distance(reach) {
+        m_closestDistanceThreshold = reach;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < distance) {
+            distance = point.getDistance();
+            // Bullet's normal points from the second object towards the first.
+            out = first->getCollisionObject() == mover ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            found = true;
+        }
+        return 0;
+    }
+
+    // Bullet gets the sign of a shallow overlap's normal wrong now and then; a character that
+    // moved into something came in against the normal, so that settles it.
+    btVector3 way_out(const btVector3& motion) const { return out.dot(motion) > 0 ? -out : out; }
+
+    const btCollisionObject* mover;
+    btScalar distance;
+    btVector3 out{0, 0, 0};
+    bool found = false;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -117,7 +149,8 @@ struct PhysicsWorld::Impl {
         broadphase.m_deferedcollide = true;
     }
 
-    // Queries never make contact manifolds, so Bullet's default pools (thousands) are waste.
+    // Only a character's contact tests make contact manifolds, a few at a time, so Bullet's
+    // default pools (thousands) are waste.
     static btDefaultCollisionConstructionInfo small_pools() {
         btDefaultCollisionConstructionInfo info;
         info.m_defaultMaxPersistentManifoldPoolSize = 16;
@@ -132,6 +165,18 @@ struct PhysicsWorld::Impl {
 
     void update_bounds(Collider& collider) {
         if (collider.enabled) world.updateSingleAabb(&collider.object);
+    }
+
+    // The nearest contact of `mover` placed at `at`, within `reach`.
+    ContactCallback contact_at(Collider& mover, const btTransform& at, btScalar reach) {
+        mover.object.setWorldTransform(at);
+        ContactCallback contact(&mover.object, reach);
+        world.contactTest(&mover.object, contact);
+        return contact;
+    }
+
+    bool inside_something(Collider& mover, const btTransform& at) {
+        return contact_at(mover, at, -kOverlapTolerance).found;
     }
 
     btDefaultCollisionConfiguration configuration;
@@ -224,32 +269,72 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
     Collider* mover = impl_->find(id);
     if (!mover) return glm::vec3{0.0f};
     const btTransform start = mover->object.getWorldTransform();
+    // A broken displacement (not a number, or beyond any float) moves nothing.
+    if (!std::isfinite(glm::length(displacement))) return to_glm(start.getOrigin());
     btTransform at = start;
-    btVector3 remaining = to_bt(displacement);
+    const btVector3 displacement_bt = to_bt(displacement);
+    btVector3 remaining = displacement_bt;
+    // A character that starts inside something may move freely until it is out.
+    bool inside = impl_->inside_something(*mover, at);
     for (int i = 0; i < kSlideIterations && remaining.length2() > kMinMove * kMinMove; ++i) {
-        const btScalar length = remaining.length();
-        const btVector3 direction = remaining / length;
-        btTransform target = at;
-        target.setOrigin(at.getOrigin() + remaining);
+        btTransform next = at;
+        next.setOrigin(at.getOrigin() + remaining);
         SweepCallback sweep(&mover->object, remaining);
-        impl_->world.convexSweepTest(mover->shape.get(), at, target, sweep);
-        if (!sweep.hasHit()) {
-            at = target;
-            break;
+        impl_->world.convexSweepTest(mover->shape.get(), at, next, sweep);
+        bool stopped = sweep.hasHit();
+        btVector3 normal = sweep.normal;  // of what stopped it
+        if (stopped) {
+            const btScalar length = remaining.length();
+            const btVector3 direction = remaining / length;
+            // Back off along the motion until the gap across the normal is the skin; the sweep
+            // ignores surfaces the motion barely approaches, so this never divides by nearly zero.
+            const btScalar approach = -normal.dot(direction);
+            const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin / approach, btScalar(0));
+            next.setOrigin(at.getOrigin() + direction * travel);
         }
-        // Back off along the motion until the gap across the normal is the skin; the filter
-        // above keeps the approach speed (-normal . direction) away from zero.
-        const btScalar approach = -sweep.normal.dot(direction);
-        const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin / approach, btScalar(0));
-        at.setOrigin(at.getOrigin() + direction * travel);
+        if (inside) {
+            inside = impl_->inside_something(*mover, next);
+        } else if (impl_->inside_something(*mover, next)) {
+            // Bullet's sweep trusts surface normals that are good only to about a hundredth near
+            // contact, so now and then it misses a wall it grazes, and a long slide creeps into
+            // the wall it follows until it is through. Never end a step inside something: go
+            // back to the last clear point on the way and slide along what is there.
+            btVector3 clear = at.getOrigin();
+            btVector3 blocked = next.getOrigin();
+            for (int step = 0; step < kBacktrackSteps; ++step) {
+                btTransform middle = at;
+                middle.setOrigin((clear + blocked) * btScalar(0.5));
+                (impl_->inside_something(*mover, middle) ? blocked : clear) = middle.getOrigin();
+            }
+            next.setOrigin(clear);
+            stopped = true;
+            // Slide along what it ran into (zero if that cannot be read: it stops there).
+            btTransform inside_at = at;
+            inside_at.setOrigin(blocked);
+            normal = impl_->contact_at(*mover, inside_at, -kOverlapTolerance).way_out(remaining);
+        }
+        remaining -= next.getOrigin() - at.getOrigin();
+        at = next;
+        if (!stopped || normal.isZero()) break;
         // Keep what is left of the motion along the surface: that is the slide.
-        remaining -= direction * travel;
-        remaining -= sweep.normal * remaining.dot(sweep.normal);
+        const btScalar into = remaining.dot(normal);
+        if (into < 0) remaining -= normal * into;
     }
-    if (at.getOrigin() != start.getOrigin()) {
-        mover->object.setWorldTransform(at);
-        impl_->update_bounds(*mover);
+    // A slide can still end a hair inside a surface it followed; lift the character back out
+    // to the skin so that never adds up. Only a hair: a deeper overlap is left alone (a
+    // character may be placed inside something), as its way out is anyone's guess.
+    for (int i = 0; i < kSlideIterations; ++i) {
+        const ContactCallback contact = impl_->contact_at(*mover, at, 0);
+        if (!contact.found || contact.distance < -kSkin) break;
+        const btVector3 out = contact.way_out(displacement_bt) * (kSkin - contact.distance);
+        btTransform lifted = at;
+        lifted.setOrigin(at.getOrigin() + out);
+        if (impl_->inside_something(*mover, lifted)) lifted.setOrigin(at.getOrigin() - out);
+        if (impl_->inside_something(*mover, lifted)) break;
+        at = lifted;
     }
+    mover->object.setWorldTransform(at);
+    if (at.getOrigin() != start.getOrigin()) impl_->update_bounds(*mover);
     return to_glm(at.getOrigin());
 }
 

@@ -54,9 +54,11 @@ public:
                                   ColliderId ignore = 0) const;
 
     // Moves a character's collider by `displacement`, sliding along whatever it meets instead of
-    // stopping dead, and never passing through a collider however large the step. Returns the new
-    // position, which is also set on the collider (its rotation is kept). A character that starts
-    // overlapping something can always move out of it. An unknown id returns the origin.
+    // stopping dead, and never passing through a collider however large the step. It comes to
+    // rest about a centimetre clear of what it meets. Returns the new position, which is
+    // also set on the collider (its rotation is kept). A character that starts overlapping
+    // something can always move out of it. An unknown id returns the origin; a displacement that
+    // is not a finite number moves nothing.
     glm::vec3 move_character(ColliderId id, const glm::vec3& displacement);
 
     std::size_t size() const;  // enabled and disabled colliders

@@ -1,9 +1,11 @@
 #include "engine/store/store_file.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -18,6 +20,9 @@ constexpr const char* kCreateTable =
 // Long enough to ride out a short write by another process, short enough not to stall a frame
 // for long; past it the write fails like any other and the value stays in memory.
 constexpr int kBusyTimeoutMs = 100;
+
+// The smallest page size; a database that holds anything is at least one page long.
+constexpr std::uintmax_t kSmallestDatabase = 512;
 
 bool is_damage(int code) {
     int primary = code & 0xff;
@@ -34,6 +39,23 @@ void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+bool folder_writable(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// Only these three mean something in the path part of an SQLite file URI.
+std::string uri_path(const std::string& path) {
+    std::string escaped;
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#')
+            escaped += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
 }  // namespace
 
 void StoreFile::CloseDatabase::operator()(sqlite3* db) const {
@@ -45,7 +67,21 @@ void StoreFile::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 }
 
 StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, Log& log) {
+    Opened opened = open_for_writing(path, values, log);
+    if (opened != Opened::kUnwritable || folder_writable(path)) return opened;
+    error_ = "its folder is not writable; " + error_;
+    if (values.empty()) read_as_it_is(path, values, log);
+    return opened;
+}
+
+StoreFile::Opened StoreFile::open_for_writing(const std::string& path, StoreValues& values, Log& log) {
     close();
+    // SQLite reads a one-byte file as an empty database and would write over it.
+    std::error_code size_error;
+    if (std::uintmax_t size = std::filesystem::file_size(path, size_error);
+        !size_error && size > 0 && size < kSmallestDatabase)
+        return refuse(Opened::kDamaged, fmt::format("too short to be a database: {} bytes", size));
+
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                nullptr);
@@ -71,8 +107,24 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
     return Opened::kYes;
 }
 
+// In a read-only folder SQLite cannot create the index file it needs to read a WAL database at
+// all. Nobody can be writing there either, so the main file as last checkpointed is read
+// directly; the failure that made the store unwritable stays the reason given.
+void StoreFile::read_as_it_is(const std::string& path, StoreValues& values, Log& log) {
+    const std::string reason = error_;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(("file:" + uri_path(path) + "?immutable=1").c_str(), &db,
+                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    db_.reset(db);
+    bool has_table = false;
+    if (db_ && check(has_table) == Opened::kYes && has_table) load(path, values, log);
+    close();
+    error_ = reason;
+}
+
 void StoreFile::close() {
     write_.reset();
+    erase_.reset();
     erase_all_.reset();
     db_.reset();
 }
@@ -126,8 +178,9 @@ bool StoreFile::load(const std::string& path, StoreValues& values, Log& log) {
 
 bool StoreFile::prepare_writes() {
     write_ = prepare("INSERT OR REPLACE INTO entries(key, value) VALUES (?1, ?2)", SQLITE_PREPARE_PERSISTENT);
+    erase_ = prepare("DELETE FROM entries WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
     erase_all_ = prepare("DELETE FROM entries", SQLITE_PREPARE_PERSISTENT);
-    return write_ && erase_all_;
+    return write_ && erase_ && erase_all_;
 }
 
 bool StoreFile::write(std::string_view key, const StoreValue& value) {
@@ -137,19 +190,17 @@ bool StoreFile::write(std::string_view key, const StoreValue& value) {
         sqlite3_bind_int(statement, 2, *number);
     else
         bind_text(statement, 2, std::get<std::string>(value));
-    int code = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (code == SQLITE_DONE) return true;
-    error_ = last_error();
-    return false;
+    return run(statement);
+}
+
+bool StoreFile::erase(std::string_view key) {
+    bind_text(erase_.get(), 1, key);
+    return run(erase_.get());
 }
 
 bool StoreFile::rewrite(const StoreValues& values) {
     if (!exec("BEGIN IMMEDIATE")) return false;
-    int code = sqlite3_step(erase_all_.get());
-    sqlite3_reset(erase_all_.get());
-    bool written = code == SQLITE_DONE;
-    if (!written) error_ = last_error();
+    bool written = run(erase_all_.get());
     for (auto entry = values.begin(); written && entry != values.end(); ++entry)
         written = write(entry->first, entry->second);
     if (written && exec("COMMIT")) return true;
@@ -162,6 +213,15 @@ StoreFile::Statement StoreFile::prepare(const char* sql, unsigned flags) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v3(db_.get(), sql, -1, flags, &statement, nullptr);
     return Statement(statement);
+}
+
+// Steps a write statement to its end and readies it for the next use.
+bool StoreFile::run(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (code == SQLITE_DONE) return true;
+    error_ = last_error();
+    return false;
 }
 
 bool StoreFile::exec(const char* sql) {

@@ -36,13 +36,15 @@ public:
     // Opens or creates the file at `path` and reads every entry into `values`.
     // kDamaged: not a database, fails its integrity check, or holds tables that are not ours.
     // kUnwritable: cannot be opened or written for any other reason (no such folder, read-only,
-    // locked); the entries of a readable read-only file are still read.
+    // locked); the entries of a readable read-only file, or of a file in a read-only folder, are
+    // still read.
     // Unless kYes, the file is left closed and error() says why.
     Opened open(const std::string& path, StoreValues& values, Log& log);
     void close();
 
-    // Both commit before they return; false leaves the reason in error().
+    // All three commit before they return; false leaves the reason in error().
     bool write(std::string_view key, const StoreValue& value);
+    bool erase(std::string_view key);
     // Replaces the whole content with `values`, in one transaction.
     bool rewrite(const StoreValues& values);
 
@@ -57,17 +59,21 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+    Opened open_for_writing(const std::string& path, StoreValues& values, Log& log);
+    void read_as_it_is(const std::string& path, StoreValues& values, Log& log);
     Opened check(bool& has_table);
     bool load(const std::string& path, StoreValues& values, Log& log);
     bool prepare_writes();
     Statement prepare(const char* sql, unsigned flags);
     bool exec(const char* sql);
+    bool run(sqlite3_stmt* statement);
     Opened refuse(Opened outcome, std::string reason);
     Opened refuse_with_last_error();
     std::string last_error() const;
 
     std::unique_ptr<sqlite3, CloseDatabase> db_;
     Statement write_;
+    Statement erase_;
     Statement erase_all_;
     std::string error_;
 };

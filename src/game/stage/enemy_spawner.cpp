@@ -30,9 +30,11 @@ void EnemySpawner::on_start() {
 
 void EnemySpawner::SpawnWave2() { spawn(engine().random().range(7, 8)); }
 
+// RandVal always counts the enemies really placed, so a scene that cannot place any (no map
+// chosen, spawn points missing) does not wait for deaths that never come.
 void EnemySpawner::spawn(int32_t count) {
-    RandVal = count;
     const auto map = map_enemies();
+    RandVal = map ? count : 0;
     if (!map) return;
     for (int32_t i = 0; i < count; ++i) spawn_one(*map);
 }

@@ -28,7 +28,7 @@ template <class Controller>
 void StageFlow<Controller>::place_player(const Object& spawn_point) const {
     if (!player) return;
     player->set_world_position(spawn_point.world_position());
-    if (auto* body = player->get<Collider>()) body->sync();
+    Collider::follow(*player);
 }
 
 template <class Controller>

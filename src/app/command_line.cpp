@@ -1,0 +1,131 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace tharvos {
+
+namespace {
+
+struct OptionEntry {
+    std::string_view name;
+    std::string_view value_name;  // empty: a flag without a value
+    std::string_view help;
+    // Returns what is wrong with the value, or "".
+    std::function<std::string(CommandLine&, const std::string&)> apply;
+};
+
+std::string read_count(std::optional<uint64_t>& out, const std::string& text) {
+    uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return fmt::format("expected a whole number >= 0, got \"{}\"", text);
+    out = value;
+    return {};
+}
+
+std::string read_text(std::string& out, const std::string& text) {
+    if (text.empty()) return "expected a value, got an empty one";
+    out = text;
+    return {};
+}
+
+std::string read_optional_text(std::optional<std::string>& out, const std::string& text) {
+    std::string value;
+    if (auto error = read_text(value, text); !error.empty()) return error;
+    out = std::move(value);
+    return {};
+}
+
+const std::vector<OptionEntry>& option_table() {
+    static const std::vector<OptionEntry> table = {
+        {"--headless", "",
+         "run without a window at a fixed 1/60 s step (there is no window yet, so this is also the default)",
+         [](CommandLine& c, const std::string&) {
+             c.headless = true;
+             return std::string();
+         }},
+        {"--script", "FILE", "run a QA driver script, one command a line (\"-\": standard input); see docs/driver.md",
+         [](CommandLine& c, const std::string& v) { return read_optional_text(c.script, v); }},
+        {"--seed", "N", "seed the random generator, so a run can be replayed",
+         [](CommandLine& c, const std::string& v) { return read_count(c.seed, v); }},
+        {"--data-dir", "DIR", "keep the saved progress and the log file in DIR (created if missing)",
+         [](CommandLine& c, const std::string& v) { return read_optional_text(c.data_dir, v); }},
+        {"--assets", "DIR", "read scenes and texts from DIR instead of ./assets",
+         [](CommandLine& c, const std::string& v) { return read_text(c.assets_dir, v); }},
+        {"--quiet", "", "do not echo the debug log to stderr (the log file still gets it)",
+         [](CommandLine& c, const std::string&) {
+             c.quiet = true;
+             return std::string();
+         }},
+        {"--frames", "N", "without --script: run N frames, then exit (default: run until the game quits)",
+         [](CommandLine& c, const std::string& v) { return read_count(c.frames, v); }},
+        {"--help", "", "print this list and exit",
+         [](CommandLine& c, const std::string&) {
+             c.help = true;
+             return std::string();
+         }},
+    };
+    return table;
+}
+
+const OptionEntry* find_option(std::string_view name) {
+    for (const OptionEntry& entry : option_table())
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+CommandLineResult parse_command_line(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const OptionEntry* entry = find_option(name);
+        if (!entry) {
+            result.error = arg.starts_with("-") ? fmt::format("{}: unknown option (see --help)", name)
+                                                : fmt::format("\"{}\": unexpected argument (see --help)", arg);
+            return result;
+        }
+        std::string value;
+        if (entry->value_name.empty()) {
+            if (equals != std::string::npos) {
+                result.error = fmt::format("{}: takes no value", name);
+                return result;
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = fmt::format("{}: needs a value ({})", name, entry->value_name);
+            return result;
+        }
+        if (auto error = entry->apply(result.options, value); !error.empty()) {
+            result.error = fmt::format("{}: {}", name, error);
+            return result;
+        }
+    }
+    if (result.options.script && result.options.frames)
+        result.error = "--frames: cannot be combined with --script (the script says how long to run)";
+    return result;
+}
+
+std::string command_line_help() {
+    std::string text = "usage: tharvos [options]\n\noptions:\n";
+    for (const OptionEntry& entry : option_table()) {
+        std::string left = entry.value_name.empty() ? std::string(entry.name)
+                                                   : fmt::format("{} {}", entry.name, entry.value_name);
+        text += fmt::format("  {:<18} {}\n", left, entry.help);
+    }
+    text += "\nexit codes: 0 done, 1 the game could not start or a script expectation failed,\n"
+            "            2 a bad option or a bad script command\n";
+    return text;
+}
+
+}  // namespace tharvos

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tharvos {
+
+// What the player or a test asked for on the command line.
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<uint64_t> seed;       // none: a fresh seed each run
+    std::optional<std::string> data_dir;
+    std::string assets_dir = "assets";
+    bool quiet = false;
+    std::optional<uint64_t> frames;  // none: run until the game quits
+    bool help = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // one line naming the option; empty when the line was fine
+};
+
+// Accepts "--option VALUE" and "--option=VALUE".
+CommandLineResult parse_command_line(const std::vector<std::string>& args);
+
+// The text of --help: every option, one a line.
+std::string command_line_help();
+
+}  // namespace tharvos

@@ -1,0 +1,151 @@
+// The driver commands that play: frames and seconds, buttons, operations, keys, named
+// inputs and damage through the frameworks' own damage paths.
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "app/driver_command.hpp"
+#include "app/headless_host.hpp"
+#include "app/state_snapshot.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/ui/button.hpp"
+#include "platform/fps/player.hpp"
+#include "platform/npc/health.hpp"
+
+namespace tharvos {
+
+namespace {
+
+constexpr auto kRest = DriverCommand::kRestOfLine;
+
+void frames(DriverContext& ctx, const CommandArgs& args) { ctx.host.run_frames(read_count(args[0], "N")); }
+
+void seconds(DriverContext& ctx, const CommandArgs& args) {
+    const double s = read_number(args[0], "S");
+    if (s < 0.0) bad_command(fmt::format("S must be >= 0, not {}", args[0]));
+    ctx.host.run_frames(HeadlessHost::frames_for(s));
+}
+
+void click_button(Button& button) {
+    if (!button.click()) bad_command(fmt::format("button \"{}\" is not interactable", button.object().path()));
+}
+
+// "Next2" matches any type's Next2; "GameManager.Next2" only that type's.
+bool binding_matches(const ButtonBinding& binding, std::string_view op, const std::optional<std::string_view>& arg) {
+    const bool named = op.find('.') == std::string_view::npos ? binding.op->name == op : binding_call(binding) == op;
+    if (!named || !arg) return named;
+    OpArg wanted;
+    return parse_op_arg(binding.op->arg, *arg, wanted) && wanted == binding.arg;
+}
+
+void click(DriverContext& ctx, const CommandArgs& args) {
+    const std::string_view op = args[0];
+    const auto arg = args.size() > 1 ? std::optional(args.tail(1)) : std::nullopt;
+    for (Object* o : ctx.engine.world().objects()) {
+        Button* button = o->live() ? o->get<Button>() : nullptr;
+        if (!button) continue;
+        for (const ButtonBinding& binding : button->onClick)
+            if (binding_matches(binding, op, arg)) return click_button(*button);
+    }
+    bad_command(arg ? fmt::format("no live button is bound to {} with {}", op, *arg)
+                    : fmt::format("no live button is bound to {}", op));
+}
+
+void press(DriverContext& ctx, const CommandArgs& args) {
+    const std::string_view name = args.tail(0);
+    World& world = ctx.engine.world();
+    Object* object = world.find_named(name);
+    if (!object) {
+        if (const Object* hidden = world.find(name))
+            bad_command(fmt::format("\"{}\" is not live", hidden->path()));
+        bad_command(fmt::format("no live object is named \"{}\"", name));
+    }
+    Button* button = object->get<Button>();
+    if (!button) bad_command(fmt::format("\"{}\" has no Button", object->path()));
+    click_button(*button);
+}
+
+void call(DriverContext& ctx, const CommandArgs& args) {
+    const auto [type, op_name] = read_type_member(args[0]);
+    const OpInfo* op = type->op(op_name);
+    if (!op) bad_command(fmt::format("{} has no operation \"{}\"", type->name, op_name));
+    const bool given = args.size() > 1;
+    if (given != (op->arg != ArgKind::None))
+        bad_command(fmt::format("{}.{} {}", type->name, op->name, given ? "takes no argument" : "needs an argument"));
+    OpArg arg;
+    if (given && !parse_op_arg(op->arg, args.tail(1), arg))
+        bad_command(fmt::format("\"{}\" does not fit the argument of {}.{}", args.tail(1), type->name, op->name));
+    Behaviour* target = first_live_of(ctx.engine, *type);
+    if (!target) bad_command(fmt::format("no live {}", type->name));
+    op->call(*target, arg);
+}
+
+void key_down(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_key(args.tail(0), true); }
+void key_up(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_key(args.tail(0), false); }
+
+// Down for exactly one frame: the frame sees it pressed, the next sees it released.
+void key_tap(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().set_key(args.tail(0), true);
+    ctx.host.run_frames(1);
+    ctx.engine.input().set_key(args.tail(0), false);
+}
+
+void input_hold(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_button(args.tail(0), true); }
+void input_release(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().set_button(args.tail(0), false);
+}
+
+void input_axis(DriverContext& ctx, const CommandArgs& args) {
+    const std::size_t last = args.size() - 1;
+    ctx.engine.input().set_axis(args.span(0, last), static_cast<float>(read_number(args[last], "VALUE")));
+}
+
+float read_amount(std::string_view text) {
+    const double amount = read_number(text, "AMOUNT");
+    if (amount < 0.0) bad_command(fmt::format("AMOUNT must be >= 0, not {}", text));
+    return static_cast<float>(amount);
+}
+
+void damage_enemies(DriverContext& ctx, const CommandArgs& args) {
+    const float amount = read_amount(args[1]);
+    std::vector<npc::Health*> living;
+    for (npc::Health* health : ctx.engine.world().find_all_live<npc::Health>())
+        if (!health->dead()) living.push_back(health);
+    std::size_t count = living.size();
+    if (args[0] != "all") {
+        count = read_count(args[0], "N (or all)");
+        if (count > living.size())
+            bad_command(fmt::format("{} enemies asked for, {} living", count, living.size()));
+    }
+    for (std::size_t i = 0; i < count; ++i) living[i]->take_damage(amount);
+}
+
+void damage_player(DriverContext& ctx, const CommandArgs& args) {
+    const float amount = read_amount(args[0]);
+    auto* player = ctx.engine.world().find_first_live<fps::Player>();
+    if (!player) bad_command("no live fps::Player");
+    player->damage(amount);
+}
+
+}  // namespace
+
+void add_play_commands(std::vector<DriverCommand>& table) {
+    table.insert(table.end(), {
+        {"frames", "N", 1, 1, frames},
+        {"seconds", "S", 1, 1, seconds},
+        {"click", "OP [ARG]", 1, kRest, click},
+        {"press", "NAME", 1, kRest, press},
+        {"call", "TYPE.OP [ARG]", 1, kRest, call},
+        {"key down", "NAME", 1, kRest, key_down},
+        {"key up", "NAME", 1, kRest, key_up},
+        {"key tap", "NAME", 1, kRest, key_tap},
+        {"input hold", "NAME", 1, kRest, input_hold},
+        {"input release", "NAME", 1, kRest, input_release},
+        {"input axis", "NAME VALUE", 2, kRest, input_axis},
+        {"damage enemies", "all|N AMOUNT", 2, 2, damage_enemies},
+        {"damage player", "AMOUNT", 1, 1, damage_player},
+    });
+}
+
+}  // namespace tharvos

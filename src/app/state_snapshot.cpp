@@ -1,0 +1,191 @@
+#include "app/state_snapshot.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/store/store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "platform/fps/player.hpp"
+#include "platform/npc/health.hpp"
+
+namespace tharvos {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kLogLines = 200;
+
+// Game values are floats; widened to double they print as 66.69999694824219. A double that
+// is exactly a float is shown as that float's shortest spelling (66.7), so scripts can write
+// the value they mean.
+void tidy_numbers(json& value) {
+    if (value.is_number_float()) {
+        const double wide = value.get<double>();
+        const auto narrow = static_cast<float>(wide);
+        if (!std::isfinite(wide) || static_cast<double>(narrow) != wide) return;
+        char text[32];
+        const auto printed = std::to_chars(text, text + sizeof text, narrow);
+        double shortest = wide;
+        std::from_chars(text, printed.ptr, shortest);
+        value = shortest;
+    } else if (value.is_structured()) {
+        for (json& member : value) tidy_numbers(member);
+    }
+}
+
+json vec3_json(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+json statics_json() {
+    json statics = json::object();
+    for (const auto& type : Registry::global().types()) {
+        if (type->statics.empty()) continue;
+        json& fields = statics[type->name];
+        for (const StaticInfo& s : type->statics) fields[s.name] = s.get();
+    }
+    return statics;
+}
+
+json prefs_json(Store& store) {
+    json prefs = json::object();
+    for (const auto& [key, value] : store.entries())
+        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    return prefs;
+}
+
+json object_json(const Object& o) {
+    json entry = {{"path", o.path()}, {"active", o.active()}, {"live", o.live()}, {"tag", o.tag()}};
+    const Text* text = o.get<Text>();
+    const Image* image = o.get<Image>();
+    if (text) entry["text"] = text->text;
+    if (image) entry["color"] = image->color.to_json_bytes();
+    else if (text) entry["color"] = text->color.to_json_bytes();
+    if (image) entry["fill"] = image->fill;
+    entry["position"] = vec3_json(o.world_position());
+    return entry;
+}
+
+json binding_json(const ButtonBinding& binding) {
+    return {{"op", binding_call(binding)}, {"arg", op_arg_json(binding.arg)}};
+}
+
+json button_json(const Object& o, const Button& button) {
+    json bindings = json::array();
+    for (const ButtonBinding& binding : button.onClick) bindings.push_back(binding_json(binding));
+    return {{"path", o.path()}, {"live", o.live()}, {"interactable", button.interactable}, {"bindings", bindings}};
+}
+
+json player_json(const World& world) {
+    const auto* player = world.find_first_live<fps::Player>();
+    if (!player) return nullptr;
+    return {{"path", player->object().path()},
+            {"hit_points", player->hit_points},
+            {"max_hit_points", player->max_hit_points},
+            {"dead", player->dead()},
+            {"restarting", player->restarting}};
+}
+
+json render_json(const RenderSettings& render) {
+    return {{"fog", render.fog}, {"sky", render.sky ? json(render.sky->name) : json(nullptr)}};
+}
+
+// In an array of snapshot entries, the one a non-numeric path step names.
+const json* entry_by_path(const json& array, std::string_view step) {
+    const std::string suffix = "/" + std::string(step);
+    for (const json& entry : array) {
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
+        const auto& path = entry["path"].get_ref<const std::string&>();
+        if (path == step || path.ends_with(suffix)) return &entry;
+    }
+    return nullptr;
+}
+
+const json* step_into(const json& at, std::string_view step, std::string& why) {
+    if (at.is_object()) {
+        auto it = at.find(step);
+        if (it == at.end()) why = fmt::format("no member \"{}\"", step);
+        return it == at.end() ? nullptr : &*it;
+    }
+    if (at.is_array()) {
+        int64_t index = 0;
+        auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);
+        if (ec == std::errc{} && end == step.data() + step.size()) {
+            const auto size = static_cast<int64_t>(at.size());
+            const int64_t from_front = index < 0 ? size + index : index;  // -1 is the last entry
+            if (from_front >= 0 && from_front < size) return &at[static_cast<std::size_t>(from_front)];
+            why = fmt::format("index {} is outside the {} entries", index, size);
+            return nullptr;
+        }
+        const json* entry = entry_by_path(at, step);
+        if (!entry) why = fmt::format("no entry with the path \"{}\"", step);
+        return entry;
+    }
+    why = fmt::format("cannot step into {} with \"{}\"", at.type_name(), step);
+    return nullptr;
+}
+
+}  // namespace
+
+std::string binding_call(const ButtonBinding& binding) {
+    // The owning type is found from the operation itself, not from the target, which a load
+    // may have destroyed.
+    for (const auto& type : Registry::global().types())
+        for (const OpInfo& op : type->ops)
+            if (&op == binding.op) return type->name + "." + op.name;
+    return binding.op ? binding.op->name : std::string();
+}
+
+json state_snapshot(Engine& engine) {
+    const World& world = engine.world();
+    json objects = json::array();
+    json enemies = json::array();
+    json buttons = json::array();
+    for (const Object* o : world.objects()) {
+        objects.push_back(object_json(*o));
+        if (const auto* health = o->get<npc::Health>(); health && o->live())
+            enemies.push_back({{"path", o->path()}, {"health", health->health()}, {"dead", health->dead()}});
+        if (const auto* button = o->get<Button>()) buttons.push_back(button_json(*o, *button));
+    }
+    json state = {
+        {"scene", engine.scene_name()},
+        {"frame", engine.time().frame()},
+        {"time_scale", engine.time().scale()},
+        {"statics", statics_json()},
+        {"prefs", prefs_json(engine.store())},
+        {"objects", std::move(objects)},
+        {"enemies", std::move(enemies)},
+        {"player", player_json(world)},
+        {"buttons", std::move(buttons)},
+        {"log", engine.log().tail(kLogLines)},
+        {"opened", engine.opened_urls()},
+        {"render", render_json(engine.render())},
+    };
+    tidy_numbers(state);
+    return state;
+}
+
+const json* walk_state_path(const json& state, std::string_view path, std::string& error) {
+    const json* at = &state;
+    for (std::size_t start = 0; !path.empty();) {
+        const auto dot = path.find('.', start);
+        const std::string_view step = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        std::string why = "empty step in the path";
+        at = step.empty() ? nullptr : step_into(*at, step, why);
+        if (!at) {
+            const std::string_view where = path.substr(0, start ? start - 1 : 0);
+            error = fmt::format("{}: {}", where.empty() ? "the state" : where, why);
+            return nullptr;
+        }
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return at;
+}
+
+}  // namespace tharvos

@@ -1,0 +1,380 @@
+// The QA driver: its commands, its errors (line number, exit code), the paths into the state
+// and the command line. Plays a tiny scene of engine types plus DriverProbe, so it does not
+// depend on the game's own code.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/qa_driver.hpp"
+#include "app/state_snapshot.hpp"
+#include "engine/core/behaviour.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "support/temp_game.hpp"
+
+namespace tharvos {
+
+namespace {
+
+// What the driver did to the game, kept in process-wide fields so scripts can read it back.
+class DriverProbe : public Behaviour {
+public:
+    static inline int32_t count = 0;
+    static inline std::string greeting;
+    static inline float speed = 0.0f;
+    static inline int32_t key_frames = 0;   // frames that saw the P key held
+    static inline int32_t fire_frames = 0;  // frames that saw the "Fire" input held
+    static inline float axis = 0.0f;
+
+    void Add(int32_t amount) { count += amount; }
+    void Greet(const std::string& text) { greeting = text; }
+    void Quit() { engine().quit(); }
+
+protected:
+    void on_frame() override {
+        key_frames += engine().input().key("P");
+        fire_frames += engine().input().button("Fire");
+        axis = engine().input().axis("Move X");
+    }
+};
+
+THARVOS_BEHAVIOUR(DriverProbe) {
+    type.op("Add", &DriverProbe::Add)
+        .op("Greet", &DriverProbe::Greet)
+        .op("Quit", &DriverProbe::Quit)
+        .static_field("count", &DriverProbe::count)
+        .static_field("greeting", &DriverProbe::greeting)
+        .static_field("speed", &DriverProbe::speed)
+        .static_field("key_frames", &DriverProbe::key_frames)
+        .static_field("fire_frames", &DriverProbe::fire_frames)
+        .static_field("axis", &DriverProbe::axis);
+}
+
+constexpr const char* kMenu = R"({"objects": [
+    {"name": "Probe", "components": [{"type": "DriverProbe"}]},
+    {"name": "Canvas", "components": [{"type": "UiRect", "size": [1280, 720]}], "children": [
+        {"name": "Title", "position": [1, 2, 3],
+         "components": [{"type": "Text", "text": "Hello world", "color": "#00FF00"}]},
+        {"name": "Bar", "components": [{"type": "Image", "color": [255, 0, 0, 128], "fill": 0.25}]},
+        {"name": "Plus1", "components": [{"type": "Button",
+            "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 1}]}]},
+        {"name": "Plus5", "components": [{"type": "Button",
+            "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 5}]}]},
+        {"name": "Locked", "components": [{"type": "Button", "interactable": false,
+            "onClick": [{"target": "Probe", "call": "DriverProbe.Greet", "arg": "locked"}]}]},
+        {"name": "Hidden", "active": false, "children": [
+            {"name": "HiddenButton", "components": [{"type": "Button",
+                "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 100}]}]}]}
+    ]}
+]})";
+
+struct ScriptRun {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Registry::global().reset_statics();
+        game.write_scene("MainMenu", kMenu);
+        game.write_scene("Other", R"({"objects": [{"name": "Lonely"}]})");
+        ASSERT_EQ(game.engine().load_now("MainMenu"), "");
+    }
+
+    ScriptRun run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        const int code = QaDriver(game.engine(), out, err).run(in, "test.txt");
+        return {code, out.str(), err.str()};
+    }
+
+    testing::TempGame game;
+};
+
+struct BadScript {
+    const char* script;
+    int exit_code;
+    const char* error;  // the whole line on stderr
+};
+
+const BadScript kBadScripts[] = {
+    {"frames 1\nbogus 3\n", 2, "test.txt:2: unknown command \"bogus\""},
+    {"frames x", 2, "test.txt:1: frames: N must be a whole number >= 0, not \"x\""},
+    {"frames", 2, "test.txt:1: frames: usage: frames N"},
+    {"frames 1 2", 2, "test.txt:1: frames: usage: frames N"},
+    {"seconds -1", 2, "test.txt:1: seconds: S must be >= 0, not -1"},
+    {"\n# a comment\n   \nclick Nope", 2, "test.txt:4: click: no live button is bound to Nope"},
+    {"click Add 7", 2, "test.txt:1: click: no live button is bound to Add with 7"},
+    {"click Greet locked", 2, "test.txt:1: click: button \"Canvas/Locked\" is not interactable"},
+    {"press Canvas/Hidden/HiddenButton", 2, "test.txt:1: press: \"Canvas/Hidden/HiddenButton\" is not live"},
+    {"press HiddenButton", 2, "test.txt:1: press: no live object is named \"HiddenButton\""},
+    {"press Title", 2, "test.txt:1: press: \"Canvas/Title\" has no Button"},
+    {"call DriverProbe.Add", 2, "test.txt:1: call: DriverProbe.Add needs an argument"},
+    {"call DriverProbe.Quit now", 2, "test.txt:1: call: DriverProbe.Quit takes no argument"},
+    {"call DriverProbe.Add lots", 2, "test.txt:1: call: \"lots\" does not fit the argument of DriverProbe.Add"},
+    {"call DriverProbe.Nope", 2, "test.txt:1: call: DriverProbe has no operation \"Nope\""},
+    {"call Nope.Add 1", 2, "test.txt:1: call: \"Nope\" is not a registered type"},
+    {"call Add 1", 2, "test.txt:1: call: expected TYPE.NAME, not \"Add\""},
+    {"key down", 2, "test.txt:1: key down: usage: key down NAME"},
+    {"input axis Move", 2, "test.txt:1: input axis: usage: input axis NAME VALUE"},
+    {"input axis Move X fast", 2, "test.txt:1: input axis: VALUE must be a number, not \"fast\""},
+    {"damage player 10", 2, "test.txt:1: damage player: no live fps::Player"},
+    {"damage enemies 1 10", 2, "test.txt:1: damage enemies: 1 enemies asked for, 0 living"},
+    {"damage enemies all -5", 2, "test.txt:1: damage enemies: AMOUNT must be >= 0, not -5"},
+    {"damage enemies some 5", 2, "test.txt:1: damage enemies: N (or all) must be a whole number >= 0, not \"some\""},
+    {"pref set k int 1.5", 2, "test.txt:1: pref set: VALUE must be a 32-bit whole number, not \"1.5\""},
+    {"pref set k float 1", 2, "test.txt:1: pref set: the kind must be int or text, not \"float\""},
+    {"pref frob", 2, "test.txt:1: pref: expected one of: pref set KEY int|text VALUE, pref get KEY, pref clear"},
+    {"clock 30h", 2, "test.txt:1: clock: expected +N or -N with s, m, h or d (+30h), or set TIME"},
+    {"clock +30w", 2, "test.txt:1: clock: expected +N or -N with s, m, h or d (+30h), or set TIME"},
+    {"clock +xh", 2, "test.txt:1: clock: the amount must be a whole number >= 0, not \"x\""},
+    {"clock set 2026-13-01T10:00:00Z", 2,
+     "test.txt:1: clock set: expected a UTC time like 2026-01-01T10:00:00Z, not \"2026-13-01T10:00:00Z\""},
+    {"set DriverProbe.nothing 1", 2, "test.txt:1: set: DriverProbe has no process-wide field \"nothing\""},
+    {"set DriverProbe.count many", 2, "test.txt:1: set: DriverProbe.count must be a whole number"},
+    {"state prefs.nope", 2, "test.txt:1: state: prefs: no member \"nope\""},
+    {"state objects.99", 2, "test.txt:1: state: objects: index 99 is outside the 9 entries"},
+    {"expect scene", 2, "test.txt:1: expect: usage: expect PATH == VALUE"},
+    {"expect scene is MainMenu", 2, "test.txt:1: expect: usage: expect PATH == VALUE (or PATH != VALUE)"},
+    {"expect scene == Other", 1, "test.txt:1: expect scene == Other: got \"MainMenu\""},
+    {"expect scene != MainMenu", 1, "test.txt:1: expect scene != MainMenu: got \"MainMenu\""},
+    {"frames 2\nexpect objects.Title.text == Bye", 1, "test.txt:2: expect objects.Title.text == Bye: got \"Hello world\""},
+    {"expect prefs.cash == 0", 1, "test.txt:1: expect prefs.cash == 0: got nothing (prefs: no member \"cash\")"},
+};
+
+TEST_F(Driver, BadLinesStopTheScriptWithTheirLineAndExitCode) {
+    for (const BadScript& c : kBadScripts) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun r = run(c.script);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
+}
+
+TEST_F(Driver, LoadingAMissingSceneIsABadCommandAndKeepsTheScene) {
+    const ScriptRun r = run("load Missing\n");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("test.txt:1: load: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Missing"), std::string::npos) << r.err;
+    EXPECT_EQ(game.engine().scene_name(), "MainMenu");
+}
+
+TEST_F(Driver, NothingAfterAFailingLineRuns) {
+    const ScriptRun r = run("echo before\nexpect frame == 5\necho after\n");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "before\n");
+}
+
+TEST_F(Driver, QuitEndsTheScriptSuccessfully) {
+    EXPECT_EQ(run("echo a\nquit\necho b\n").out, "a\n");
+    const ScriptRun r = run("call DriverProbe.Quit\necho never\n");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Driver, FramesAndSecondsStepWholeFixedFrames) {
+    // 0.1 s is six frames even though 0.1 * 60 is a hair over 6 in binary; 0.01 s rounds up.
+    const ScriptRun r = run(
+        "frames 3\nexpect frame == 3\nseconds 0.1\nexpect frame == 9\nseconds 0.01\nexpect frame == 10\n"
+        "frames 0\nseconds 0\nexpect frame == 10\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, ClickPressAndCallReachTheBoundOperations) {
+    const ScriptRun r = run(
+        "click Add\n"                 // the first button in creation order: Plus1
+        "expect statics.DriverProbe.count == 1\n"
+        "click DriverProbe.Add 5\n"   // qualified, and picked by its argument
+        "expect statics.DriverProbe.count == 6\n"
+        "press Plus1\n"
+        "press Canvas/Plus5\n"
+        "expect statics.DriverProbe.count == 12\n"
+        "call DriverProbe.Add -2\n"
+        "call DriverProbe.Greet hello   there\n"
+        "expect statics.DriverProbe == {\"count\": 10, \"greeting\": \"hello   there\", \"speed\": 0,"
+        " \"key_frames\": 0, \"fire_frames\": 0, \"axis\": 0}\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, KeyTapHoldsTheKeyForExactlyOneFrame) {
+    const ScriptRun r = run(
+        "key tap P\nframes 2\nexpect statics.DriverProbe.key_frames == 1\n"
+        "key down P\nframes 3\nkey up P\nframes 2\nexpect statics.DriverProbe.key_frames == 4\n"
+        "input hold Fire\nframes 2\ninput release Fire\nframes 1\nexpect statics.DriverProbe.fire_frames == 2\n"
+        "input axis Move X -0.5\nframes 1\nexpect statics.DriverProbe.axis == -0.5\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, PrefsAreSetReadAndCleared) {
+    const ScriptRun r = run(
+        "pref set cash int 500\npref set name text two  words\npref set empty text\n"
+        "pref get cash\npref get name\npref get empty\npref get absent\n"
+        "expect prefs == {\"cash\": 500, \"name\": \"two  words\", \"empty\": \"\"}\n"
+        "pref clear\npref get cash\nexpect prefs == {}\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "500\n\"two  words\"\n\"\"\nnull\nnull\n");
+}
+
+TEST_F(Driver, SetValuesAreJsonWhenTheyReadAsJsonElseText) {
+    const ScriptRun r = run(
+        "set DriverProbe.count 42\nset DriverProbe.greeting good morning\nset DriverProbe.speed 0.3\n"
+        "set DriverProbe.greeting \"7\"\n"
+        // Float fields show their own shortest spelling, and numbers compare by value.
+        "expect statics.DriverProbe.speed == 0.3\nexpect statics.DriverProbe.count == 42.0\n"
+        "expect statics.DriverProbe.greeting == \"7\"\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(run("set DriverProbe.greeting 7").exit_code, 2);  // 7 is a number, the field a text
+}
+
+TEST_F(Driver, StatePrintsOneLineWithEveryTopLevelMember) {
+    const ScriptRun r = run("state\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.out.find('\n'), r.out.size() - 1);
+    const auto state = nlohmann::json::parse(r.out);
+    for (const char* member : {"scene", "frame", "time_scale", "statics", "prefs", "objects", "enemies", "buttons",
+                               "log", "opened", "render"})
+        EXPECT_TRUE(state.contains(member)) << member;
+}
+
+TEST_F(Driver, StateShowsObjectsAndButtonsAsTheSceneHasThem) {
+    const ScriptRun r = run(
+        "expect objects.0.path == Probe\n"
+        "expect objects.Title == {\"path\": \"Canvas/Title\", \"active\": true, \"live\": true, \"tag\": \"\","
+        " \"text\": \"Hello world\", \"color\": [0, 255, 0, 255], \"position\": [1, 2, 3]}\n"
+        "expect objects.Canvas/Bar.fill == 0.25\n"
+        "expect objects.Bar.color == [255, 0, 0, 128]\n"
+        "expect objects.Title.text == Hello world\n"
+        "expect objects.HiddenButton.live == false\n"
+        "expect objects.Hidden.active == false\n"
+        "expect buttons.Plus5.bindings == [{\"op\": \"DriverProbe.Add\", \"arg\": 5}]\n"
+        "expect buttons.HiddenButton.live == false\n"
+        "expect render == {\"fog\": false, \"sky\": null}\n"
+        "expect scene == MainMenu\n"
+        "expect time_scale == 1\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, LoadAndRelaunch) {
+    const ScriptRun r = run(
+        "set DriverProbe.count 9\npref set kept int 3\nload Other\nexpect scene == Other\n"
+        "expect statics.DriverProbe.count == 9\nexpect objects.0.path == Lonely\n"
+        "relaunch\nexpect scene == MainMenu\nexpect statics.DriverProbe.count == 0\nexpect prefs.kept == 3\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, ClockMovesTheDeviceClock) {
+    using namespace std::chrono;
+    struct Move {
+        const char* command;
+        system_clock::duration by;
+    };
+    const Move moves[] = {{"clock +30h", hours(30)},  {"clock -2h", -hours(2)}, {"clock +15m", minutes(15)},
+                          {"clock +90s", seconds(90)}, {"clock +1d", hours(24)}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.command);
+        const auto before = game.engine().clock().now();
+        ASSERT_EQ(run(m.command).exit_code, 0);
+        const auto moved = game.engine().clock().now() - before - m.by;
+        // The wall clock runs on between the two reads; a wrong offset is off by far more.
+        EXPECT_GE(moved, system_clock::duration::zero());
+        EXPECT_LT(moved, minutes(1));
+    }
+    ASSERT_EQ(run("clock set 2026-01-01T10:00:00Z").exit_code, 0);
+    const auto since = game.engine().clock().now() - *parse_utc("2026-01-01T10:00:00Z");
+    EXPECT_GE(since, system_clock::duration::zero());
+    EXPECT_LT(since, minutes(1));
+}
+
+TEST(StatePath, WalksMembersIndexesAndObjectPaths) {
+    const auto state = nlohmann::json::parse(R"({
+        "prefs": {"cash": 500},
+        "objects": [{"path": "Canvas/Completepanel", "live": false}, {"path": "Player", "live": true}],
+        "log": ["a", "b"]})");
+    struct Case {
+        const char* path;
+        const char* value;  // JSON, or null when the path leads nowhere
+        const char* error;
+    };
+    const Case cases[] = {
+        {"prefs.cash", "500", ""},
+        {"log.1", "\"b\"", ""},
+        {"log.-1", "\"b\"", ""},
+        {"log.-2", "\"a\"", ""},
+        {"objects.1.live", "true", ""},
+        {"objects.Completepanel.live", "false", ""},
+        {"objects.Canvas/Completepanel.path", "\"Canvas/Completepanel\"", ""},
+        {"", nullptr, ""},  // the whole document
+        {"prefs.gems", nullptr, "prefs: no member \"gems\""},
+        {"log.2", nullptr, "log: index 2 is outside the 2 entries"},
+        {"log.-3", nullptr, "log: index -3 is outside the 2 entries"},
+        {"objects.Panel", nullptr, "objects: no entry with the path \"Panel\""},
+        {"prefs.cash.more", nullptr, "prefs.cash: cannot step into number with \"more\""},
+        {"prefs..cash", nullptr, "prefs: empty step in the path"},
+        {"prefs.", nullptr, "prefs: empty step in the path"},
+        {"nope", nullptr, "the state: no member \"nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const nlohmann::json* got = walk_state_path(state, c.path, error);
+        if (c.value) {
+            ASSERT_NE(got, nullptr) << error;
+            EXPECT_EQ(*got, nlohmann::json::parse(c.value));
+        } else if (*c.error) {
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(error, c.error);
+        } else {
+            EXPECT_EQ(got, &state);
+        }
+    }
+}
+
+TEST(CommandLineOptions, ReadsEveryOptionInBothSpellings) {
+    const auto r = parse_command_line({"--headless", "--script", "play.txt", "--seed=42", "--data-dir", "/tmp/d",
+                                       "--assets=/tmp/a", "--quiet"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.script, "play.txt");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.data_dir, "/tmp/d");
+    EXPECT_EQ(r.options.assets_dir, "/tmp/a");
+    EXPECT_TRUE(r.options.quiet);
+    EXPECT_FALSE(r.options.frames);
+    EXPECT_EQ(parse_command_line({"--frames", "10"}).options.frames, 10u);
+}
+
+TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--seed", "-1"}, "--seed: expected a whole number >= 0, got \"-1\""},
+        {{"--seed=12abc"}, "--seed: expected a whole number >= 0, got \"12abc\""},
+        {{"--frames", ""}, "--frames: expected a whole number >= 0, got \"\""},
+        {{"--data-dir"}, "--data-dir: needs a value (DIR)"},
+        {{"--assets="}, "--assets: expected a value, got an empty one"},
+        {{"--quiet=yes"}, "--quiet: takes no value"},
+        {{"--window"}, "--window: unknown option (see --help)"},
+        {{"play.txt"}, "\"play.txt\": unexpected argument (see --help)"},
+        {{"--script", "-", "--frames", "5"}, "--frames: cannot be combined with --script (the script says how long to run)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error);
+}
+
+TEST(CommandLineOptions, HelpListsEveryOption) {
+    const std::string help = command_line_help();
+    for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--assets DIR", "--quiet",
+                               "--frames N", "--help"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+
+}  // namespace tharvos

@@ -1,0 +1,465 @@
+// Saved progress never goes backwards: values survive a reopen and a kill, a damaged file is
+// moved aside for a fresh one, and a file that cannot be written leaves the game running on
+// memory with one log line.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "engine/store/store.hpp"
+
+namespace tharvos {
+namespace {
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tharvos-store-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+        path_ = pattern;
+    }
+    // Tests take write permission away; give it back so everything can be removed.
+    ~TempDir() {
+        std::error_code error;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+        for (auto it = fs::recursive_directory_iterator(path_, error); !error && it != fs::end(it); it.increment(error))
+            if (it->is_directory()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(path_, error);
+    }
+    const fs::path& path() const { return path_; }
+    std::string store_path() const { return store_path_in(path_.string()); }
+
+private:
+    fs::path path_;
+};
+
+struct QuietLog : Log {
+    QuietLog() { set_echo(false); }
+    std::vector<std::string> lines_with(std::string_view part) const {
+        std::vector<std::string> found;
+        for (auto& line : tail(kKeptLines))
+            if (line.find(part) != std::string::npos) found.push_back(line);
+        return found;
+    }
+};
+
+template <typename Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.what;
+    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void sql(const std::string& path, const char* statement) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// "progress.db.damaged-YYYYMMDDTHHMMSSZ", then "-2", "-3", … when that name was taken.
+bool is_aside_name(std::string_view name) {
+    constexpr std::string_view kPrefix = "progress.db.damaged-", kStamp = "########T######Z";
+    if (name.substr(0, kPrefix.size()) != kPrefix) return false;
+    name.remove_prefix(kPrefix.size());
+    if (name.size() < kStamp.size()) return false;
+    for (std::size_t at = 0; at < kStamp.size(); ++at)
+        if (kStamp[at] == '#' ? !std::isdigit(static_cast<unsigned char>(name[at])) : name[at] != kStamp[at])
+            return false;
+    name.remove_prefix(kStamp.size());
+    if (name.empty()) return true;
+    return name.size() > 1 && name[0] == '-' &&
+           std::all_of(name.begin() + 1, name.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::vector<fs::path> aside_files(const TempDir& dir) {
+    std::vector<fs::path> found;
+    for (auto& entry : fs::directory_iterator(dir.path()))
+        if (is_aside_name(entry.path().filename().string())) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(Store, AbsentKeysAndTheOtherTypeReadAsZeroAndEmpty) {
+    TempDir dir;
+    QuietLog log;
+    Store store(dir.store_path(), log);
+    store.set_int("cash", 500);
+    store.set_text("Gun", "AK");
+
+    EXPECT_EQ(store.get_int("nothing"), 0);
+    EXPECT_EQ(store.get_text("nothing"), "");
+    EXPECT_FALSE(store.has("nothing"));
+    EXPECT_EQ(store.get_text("cash"), "");
+    EXPECT_EQ(store.get_int("Gun"), 0);
+    EXPECT_TRUE(store.has("Gun"));
+    EXPECT_FALSE(store.has("gun")) << "keys are case-sensitive";
+    EXPECT_EQ(store.get_int("Cash"), 0);
+    EXPECT_TRUE(store.durable());
+    EXPECT_TRUE(log.tail(10).empty());
+}
+
+TEST(Store, ValuesReadBackAfterReopen) {
+    TempDir dir;
+    const StoreValues written = {{"cash", 500},
+                                 {"Cash", -7},
+                                 {"low", std::numeric_limits<int32_t>::min()},
+                                 {"high", std::numeric_limits<int32_t>::max()},
+                                 {"zero", 0},
+                                 {"Language", std::string("العربية")},
+                                 {"empty", std::string()},
+                                 {"quote's \"key\"", std::string("a\0b", 3)},
+                                 {"", 1}};
+    {
+        QuietLog log;
+        Store store(dir.store_path(), log);
+        store.set_text("cash", "replaced below by an int");
+        store.set_int("gone", 1);
+        for (auto& [key, value] : written) {
+            if (auto* number = std::get_if<int32_t>(&value))
+                store.set_int(key, *number);
+            else
+                store.set_text(key, std::get<std::string>(value));
+        }
+        store.erase("gone");
+        store.erase("never there");
+    }
+    QuietLog log;
+    Store reopened(dir.store_path(), log);
+    EXPECT_EQ(reopened.entries(), written);
+    EXPECT_TRUE(reopened.durable());
+    EXPECT_TRUE(log.tail(10).empty());
+}
+
+TEST(Store, ValuesSurviveAKillRightAfterTheSetReturns) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        QuietLog log;
+        Store store(dir.store_path(), log);
+        for (int32_t kill_count = 1; kill_count <= 50; ++kill_count) store.set_int("kills", kill_count);
+        store.set_text("Gun", "AK");
+        store.set_int("cash", 750);
+        char durable = store.durable() ? 1 : 0;
+        if (write(ready[1], &durable, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char durable = 0;
+    ASSERT_EQ(read(ready[0], &durable, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(durable, 1);
+
+    QuietLog log;
+    Store reopened(dir.store_path(), log);
+    EXPECT_EQ(reopened.get_int("kills"), 50);
+    EXPECT_EQ(reopened.get_text("Gun"), "AK");
+    EXPECT_EQ(reopened.get_int("cash"), 750);
+    EXPECT_TRUE(log.tail(10).empty());
+}
+
+// A real store file, closed, with a few pages of entries.
+void write_real_store(const std::string& path) {
+    QuietLog log;
+    Store store(path, log);
+    for (int key = 0; key < 300; ++key) store.set_text("key" + std::to_string(key), std::string(100, 'v'));
+}
+
+struct Damage {
+    const char* what;
+    void (*damage)(const std::string& path);
+};
+const Damage kDamages[] = {
+    {"one garbage byte", [](const std::string& path) { write_bytes(path, "x"); }},
+    {"garbage", [](const std::string& path) { write_bytes(path, std::string(10000, '\x5a')); }},
+    {"text that is not a database", [](const std::string& path) { write_bytes(path, "cash=500\nGun=AK\n"); }},
+    {"truncated",
+     [](const std::string& path) {
+         write_real_store(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+     }},
+    {"scribbled table page",
+     [](const std::string& path) {
+         write_real_store(path);
+         std::string bytes = read_bytes(path);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         std::fill_n(bytes.begin() + 4096, 64, '\xff');  // the header of page 2, the table's root
+         write_bytes(path, bytes);
+     }},
+    {"someone else's database", [](const std::string& path) { sql(path, "CREATE TABLE scores(name, points)"); }},
+};
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
+    TempDir dir;
+    const std::string path = dir.store_path();
+    GetParam().damage(path);
+    const std::string damaged_bytes = read_bytes(path);
+
+    QuietLog log;
+    {
+        Store store(path, log);
+        EXPECT_TRUE(store.durable());
+        EXPECT_TRUE(store.entries().empty());
+        store.set_int("cash", 10);
+    }
+    auto aside = aside_files(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_bytes(aside[0]), damaged_bytes) << "the damaged file is kept as it was";
+
+    auto lines = log.tail(10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path + ": damaged ("), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+
+    QuietLog reopen_log;
+    Store reopened(path, reopen_log);
+    EXPECT_EQ(reopened.get_int("cash"), 10);
+    EXPECT_TRUE(reopen_log.tail(10).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kDamages), case_name<Damage>);
+
+TEST(Store, ASecondDamagedFileDoesNotReplaceTheFirstAside) {
+    TempDir dir;
+    const std::string path = dir.store_path();
+    QuietLog log;
+    for (const char* garbage : {"first garbage", "second garbage"}) {
+        write_bytes(path, garbage);
+        Store store(path, log);
+        EXPECT_TRUE(store.durable());
+    }
+    auto aside = aside_files(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> kept = {read_bytes(aside[0]), read_bytes(aside[1])};
+    EXPECT_EQ(kept, (std::set<std::string>{"first garbage", "second garbage"}));
+}
+
+// Each blocker makes writes to the file fail and returns what lifts it again.
+struct WriteBlocker {
+    const char* what;
+    std::function<void()> (*block)(const std::string& path);
+};
+const WriteBlocker kWriteBlockers[] = {
+    {"locked by another process",
+     [](const std::string& path) -> std::function<void()> {
+         sqlite3* other = nullptr;
+         sqlite3_open(path.c_str(), &other);
+         EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         return [other] {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         };
+     }},
+    // Stands in for a full disk, and works as root, which a read-only file does not.
+    {"no room to grow",
+     [](const std::string&) -> std::function<void()> {
+         rlimit before{};
+         getrlimit(RLIMIT_FSIZE, &before);
+         rlimit tiny = before;
+         tiny.rlim_cur = 1;
+         auto old_handler = signal(SIGXFSZ, SIG_IGN);
+         setrlimit(RLIMIT_FSIZE, &tiny);
+         return [before, old_handler] {
+             setrlimit(RLIMIT_FSIZE, &before);
+             signal(SIGXFSZ, old_handler);
+         };
+     }},
+};
+
+class BlockedWrites : public ::testing::TestWithParam<WriteBlocker> {};
+
+TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceeds) {
+    TempDir dir;
+    const std::string path = dir.store_path();
+    QuietLog log;
+    Store store(path, log);
+    store.set_int("cash", 100);
+    store.set_int("kills", 1);
+
+    auto unblock = GetParam().block(path);
+    store.set_int("cash", 200);
+    store.erase("kills");
+    store.set_text("Gun", "AK");
+    store.set_int("cash", 300);
+    // Lifted before checking: the size limit would also swallow the test's own output.
+    unblock();
+    EXPECT_FALSE(store.durable());
+    EXPECT_EQ(store.get_int("cash"), 300);
+    EXPECT_EQ(store.get_text("Gun"), "AK");
+
+    auto failures = log.tail(10);
+    ASSERT_EQ(failures.size(), 1u) << failures.back();
+    EXPECT_NE(failures[0].find(path + ": cannot save \"cash\" ("), std::string::npos) << failures[0];
+
+    store.set_int("Rate", 1);
+    EXPECT_TRUE(store.durable());
+    QuietLog reopen_log;
+    Store reopened(path, reopen_log);
+    EXPECT_EQ(reopened.entries(), (StoreValues{{"cash", 300}, {"Gun", std::string("AK")}, {"Rate", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BlockedWrites, ::testing::ValuesIn(kWriteBlockers), case_name<WriteBlocker>);
+
+// Root ignores file permissions, so these only run as an ordinary user.
+struct UnwritablePlace {
+    const char* what;
+    std::string (*prepare)(const TempDir& dir);  // returns the store path
+    StoreValues readable;                       // what was saved there before
+};
+const UnwritablePlace kUnwritablePlaces[] = {
+    {"read-only folder",
+     [](const TempDir& dir) {
+         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         return dir.store_path();
+     },
+     {}},
+    {"folder that cannot be created",
+     [](const TempDir& dir) {
+         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         return store_path_in((dir.path() / "tharvos").string());
+     },
+     {}},
+    {"saved store in a read-only folder",
+     [](const TempDir& dir) {
+         {
+             QuietLog log;
+             Store(dir.store_path(), log).set_int("cash", 500);
+         }
+         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         return dir.store_path();
+     },
+     {{"cash", 500}}},
+    {"read-only file",
+     [](const TempDir& dir) {
+         {
+             QuietLog log;
+             Store(dir.store_path(), log).set_int("cash", 500);
+         }
+         fs::permissions(dir.store_path(), fs::perms::owner_read);
+         return dir.store_path();
+     },
+     {{"cash", 500}}},
+};
+
+class UnwritableStore : public ::testing::TestWithParam<UnwritablePlace> {};
+
+TEST_P(UnwritableStore, LogsOnceAndKeepsValuesInMemory) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
+    TempDir dir;
+    const std::string path = GetParam().prepare(dir);
+    QuietLog log;
+    Store store(path, log);
+    EXPECT_FALSE(store.durable());
+    EXPECT_EQ(store.entries(), GetParam().readable);
+    store.set_int("cash", 900);
+    store.set_text("Gun", "AK");
+    store.clear();
+    store.set_int("kills", 3);
+    EXPECT_EQ(store.get_int("kills"), 3);
+    EXPECT_FALSE(store.has("cash"));
+
+    auto lines = log.tail(10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(path + ": ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("in memory"), std::string::npos) << lines[0];
+    EXPECT_EQ(read_bytes(path).empty(), GetParam().readable.empty()) << "a saved file is never touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritablePlaces), case_name<UnwritablePlace>);
+
+TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
+    TempDir dir;
+    QuietLog log;
+    {
+        Store store(dir.store_path(), log);
+        store.set_int("cash", 500);
+        store.set_text("Gun", "AK");
+        store.clear();
+        EXPECT_TRUE(store.entries().empty());
+        EXPECT_EQ(store.get_int("cash"), 0);
+        store.set_int("Rate", 1);
+    }
+    Store reopened(dir.store_path(), log);
+    EXPECT_EQ(reopened.entries(), (StoreValues{{"Rate", 1}}));
+    EXPECT_TRUE(log.tail(10).empty());
+}
+
+TEST(Store, OpensInAFolderItCreates) {
+    TempDir dir;
+    const std::string path = store_path_in((dir.path() / "share" / "tharvos").string());
+    QuietLog log;
+    Store store(path, log);
+    store.set_int("cash", 5);
+    EXPECT_TRUE(store.durable());
+    EXPECT_EQ(store.path(), path);
+    EXPECT_TRUE(fs::exists(path));
+}
+
+struct DataDirCase {
+    const char* xdg_data_home;  // null: unset
+    const char* expected;
+};
+constexpr DataDirCase kDataDirs[] = {
+    {"/data/xdg", "/data/xdg/tharvos"},
+    {"/data/xdg/", "/data/xdg/tharvos"},
+    {"relative/xdg", "/home/player/.local/share/tharvos"},
+    {"", "/home/player/.local/share/tharvos"},
+    {nullptr, "/home/player/.local/share/tharvos"},
+};
+
+TEST(Store, DataDirFollowsXdgDataHomeOnlyWhenItIsAbsolute) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& value) {
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+    };
+    const auto home = saved("HOME"), xdg = saved("XDG_DATA_HOME");
+    setenv("HOME", "/home/player", 1);
+    for (const auto& c : kDataDirs) {
+        c.xdg_data_home ? setenv("XDG_DATA_HOME", c.xdg_data_home, 1) : unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(default_data_dir(), c.expected) << (c.xdg_data_home ? c.xdg_data_home : "unset");
+    }
+    restore("HOME", home);
+    restore("XDG_DATA_HOME", xdg);
+    EXPECT_EQ(store_path_in("/data/tharvos"), "/data/tharvos/progress.db");
+}
+
+}  // namespace
+}  // namespace tharvos
