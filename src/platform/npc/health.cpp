@@ -1,5 +1,7 @@
 #include "platform/npc/health.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
@@ -18,7 +20,7 @@ void Health::on_start() { stage_ = hooks::enemy_started(engine()); }
 
 void Health::take_damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
-    health_ -= amount;
+    health_ = std::max(0.0f, health_ - amount);
     if (health_ > 0.0f) return;
     dead_ = true;
     hooks::enemy_died(stage_);
