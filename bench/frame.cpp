@@ -1,10 +1,13 @@
-// One frame of a map scene in its second wave: seven enemies walking towards the player.
+// One frame of a map scene in its second wave: seven enemies walking after the player, who
+// runs round the map faster than they walk, so they keep walking instead of crowding round.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/collider.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/npc/health.hpp"
@@ -12,6 +15,9 @@
 namespace {
 
 using namespace tharvos;
+
+constexpr float kRunRadius = 12.0f;  // metres
+constexpr float kRunSpeed = 4.0f;    // metres per second
 
 void kill_all(Engine& engine) {
     for (auto* enemy : engine.world().find_all_live<npc::Health>()) enemy->take_damage(1e6f);
@@ -41,7 +47,16 @@ void BM_SecondWaveFrame(benchmark::State& state) {
         state.SkipWithError("the second wave did not start");
         return;
     }
-    for (auto _ : state) engine.step(1.0 / 60.0);
+    Object& player = *engine.world().find("Player");
+    const Vec3 centre{0.0f, player.world_position().y, 0.0f};
+    double angle = 0.0;
+    for (auto _ : state) {
+        angle += kRunSpeed / kRunRadius / 60.0;
+        player.set_world_position(centre + kRunRadius * Vec3{std::cos(angle), 0.0f, std::sin(angle)});
+        Collider::follow(player);
+        engine.step(1.0 / 60.0);
+    }
+
     state.counters["enemies"] = static_cast<double>(engine.world().find_all_live<npc::Health>().size());
     std::filesystem::remove_all(data_dir);
 }

@@ -97,11 +97,12 @@ json render_json(const RenderSettings& render) {
 
 // In an array of snapshot entries, the one a non-numeric path step names.
 const json* entry_by_path(const json& array, std::string_view step) {
-    const std::string suffix = "/" + std::string(step);
     for (const json& entry : array) {
         if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
-        const auto& path = entry["path"].get_ref<const std::string&>();
-        if (path == step || path.ends_with(suffix)) return &entry;
+        const std::string_view path = entry["path"].get_ref<const std::string&>();
+        const bool named = path.ends_with(step) &&
+                           (path.size() == step.size() || path[path.size() - step.size() - 1] == '/');
+        if (named) return &entry;
     }
     return nullptr;
 }

@@ -175,8 +175,10 @@ TEST_F(Lifecycle, FindFirstLiveLooksAtLiveObjectsInCreationOrder) {
     game.frames(1);
     EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "a");
     game.engine().world().find("A")->hide();
-    EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "b");  // EarlyProbe is a Probe
+    EXPECT_EQ(game.engine().world().find_first_live<Probe>(), nullptr);  // an EarlyProbe is not looked up as a Probe
     EXPECT_EQ(game.engine().world().find_first_live<EarlyProbe>()->label, "b");
+    game.engine().world().find("Hidden")->show();
+    EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "hidden");
 }
 
 TEST_F(Lifecycle, RoutineMayEndItsOwnObject) {

@@ -53,6 +53,8 @@ public:
         for (int i = 0; i < count; ++i) engine().step(step);
     }
 
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
     const std::filesystem::path& dir() const { return dir_.path(); }
 
 private:

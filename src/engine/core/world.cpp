@@ -35,7 +35,10 @@ void World::adopt(BuiltObjects built, bool scene_load) {
     std::vector<Behaviour*> fresh;
     for (auto& object : built.objects) {
         order_.push_back(object.get());
-        for (const auto& c : object->components()) fresh.push_back(c.get());
+        for (const auto& c : object->components()) {
+            fresh.push_back(c.get());
+            by_type_[typeid(*c)].push_back(c.get());
+        }
         owned_.push_back(std::move(object));
     }
     std::stable_sort(fresh.begin(), fresh.end(), runs_before);
@@ -126,9 +129,16 @@ void World::flush() {
     if (doomed_.empty()) return;
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
     std::erase_if(incoming_, [](Behaviour* b) { return b->destroyed_; });
+    for (auto& [type, behaviours] : by_type_) std::erase_if(behaviours, [](Behaviour* b) { return b->destroyed_; });
     std::erase_if(order_, [](Object* o) { return o->destroyed(); });
     std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });
     doomed_.clear();
+}
+
+const std::vector<Behaviour*>& World::of_type(std::type_index type) const {
+    static const std::vector<Behaviour*> kNone;
+    const auto it = by_type_.find(type);
+    return it == by_type_.end() ? kNone : it->second;
 }
 
 Object* World::find(std::string_view path) const {

@@ -1,8 +1,11 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene/scene_builder.hpp"
 
@@ -42,23 +45,23 @@ public:
     // The first live object (creation order) whose name or path ends in `name_or_path`.
     Object* find_named(std::string_view name_or_path) const;
 
+    // Behaviours of exactly type T (not of types derived from it), by creation order.
     template <class T>
     T* find_first_live() const {
-        for (Object* o : order_)
-            if (o->live())
-                if (T* t = o->get<T>()) return t;
+        for (Behaviour* b : of_type(typeid(T)))
+            if (b->object().live()) return static_cast<T*>(b);
         return nullptr;
     }
     template <class T>
     std::vector<T*> find_all_live() const {
         std::vector<T*> found;
-        for (Object* o : order_)
-            if (o->live())
-                if (T* t = o->get<T>()) found.push_back(t);
+        for (Behaviour* b : of_type(typeid(T)))
+            if (b->object().live()) found.push_back(static_cast<T*>(b));
         return found;
     }
 
 private:
+    const std::vector<Behaviour*>& of_type(std::type_index type) const;
     void merge_incoming();
     template <class Hook>
     void each_ordered(Hook hook);
@@ -70,6 +73,9 @@ private:
     std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation)
     std::vector<Behaviour*> incoming_;    // created this frame, merged before the next
     std::vector<Object*> doomed_;
+    // Every behaviour by its exact type, in creation order: type look-ups run every frame, and
+    // walking every object's components with dynamic_cast is far too slow for that.
+    std::unordered_map<std::type_index, std::vector<Behaviour*>> by_type_;
 };
 
 }  // namespace tharvos

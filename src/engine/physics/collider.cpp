@@ -20,6 +20,7 @@ void Collider::on_create() {
     desc.half_extents = size * object().world_scale() * 0.5f;
     desc.radius = radius;
     desc.height = height;
+    desc.solid = solid;
     const Quat rotation = object().world_rotation();
     id_ = engine().physics().add(desc, object().world_position() + rotation * center, rotation, object().tag(), this);
     engine().physics().set_enabled(id_, live());
@@ -59,7 +60,8 @@ THARVOS_BEHAVIOUR(Collider) {
         .field("size", &Collider::size)
         .field("radius", &Collider::radius)
         .field("height", &Collider::height)
-        .field("center", &Collider::center);
+        .field("center", &Collider::center)
+        .field("solid", &Collider::solid);
 }
 
 }  // namespace tharvos

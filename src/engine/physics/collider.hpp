@@ -16,6 +16,7 @@ public:
     float radius = 0.5f;        // sphere, capsule
     float height = 2.0f;        // capsule, caps included
     Vec3 center{0.0f};          // offset from the object, in its own axes
+    bool solid = true;          // false: a hit box that rays meet and characters pass through
 
     ColliderId id() const { return id_; }
     void sync();

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -28,6 +30,10 @@ constexpr float kBoxMargin = 0.04f;
 // A character stops this far from what it meets (measured along the surface normal), so it
 // rests just clear of floors and walls and the next sweep along them starts without touching.
 constexpr float kSkin = 0.01f;
+// Broadphase groups: solid colliders block characters; ray-only ones (hit boxes) meet rays only.
+constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kRayOnlyGroup = 1 << 10;
+constexpr int kEveryGroup = btBroadphaseProxy::AllFilter;
 constexpr int kSlideIterations = 4;
 // Motions shorter than this are done. A surface the rest of the motion would push into by less
 // than this (or that it leaves) does not block it either: a character touching the floor walks
@@ -67,6 +73,7 @@ struct Collider {
     std::string tag;
     void* owner = nullptr;
     bool enabled = true;
+    int group = kSolidGroup;
     std::unique_ptr<btConvexShape> shape;
     btCollisionObject object;
 };
@@ -91,7 +98,9 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 // The first surface that blocks a character's sweep.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const btCollisionObject* mover, const btVector3& motion) : mover(mover), motion(motion) {}
+    SweepCallback(const btCollisionObject* mover, const btVector3& motion) : mover(mover), motion(motion) {
+        m_collisionFilterMask = kSolidGroup;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != mover && ConvexResultCallback::needsCollision(proxy);
@@ -117,6 +126,7 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 struct ContactCallback final : btCollisionWorld::ContactResultCallback {
     ContactCallback(const btCollisionObject* mover, btScalar reach) : mover(mover), distance(reach) {
         m_closestDistanceThreshold = reach;
+        m_collisionFilterMask = kSolidGroup;
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
@@ -202,7 +212,8 @@ ColliderId PhysicsWorld::add(const ColliderShape& shape, const glm::vec3& positi
     collider->object.setCollisionShape(collider->shape.get());
     collider->object.setWorldTransform(to_bt(position, rotation));
     collider->object.setUserPointer(collider.get());
-    impl_->world.addCollisionObject(&collider->object);
+    collider->group = shape.solid ? kSolidGroup : kRayOnlyGroup;
+    impl_->world.addCollisionObject(&collider->object, collider->group, kEveryGroup);
     const ColliderId id = collider->id;
     impl_->colliders.emplace(id, std::move(collider));
     return id;
@@ -230,7 +241,7 @@ void PhysicsWorld::set_enabled(ColliderId id, bool enabled) {
     if (!collider || collider->enabled == enabled) return;
     // A disabled collider leaves the world, so queries never even see it.
     if (enabled) {
-        impl_->world.addCollisionObject(&collider->object);
+        impl_->world.addCollisionObject(&collider->object, collider->group, kEveryGroup);
     } else {
         impl_->world.removeCollisionObject(&collider->object);
     }
@@ -274,8 +285,10 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
     btTransform at = start;
     const btVector3 displacement_bt = to_bt(displacement);
     btVector3 remaining = displacement_bt;
-    // A character that starts inside something may move freely until it is out.
-    bool inside = impl_->inside_something(*mover, at);
+    // A character that starts inside something may move freely until it is out. Whether it
+    // did is only asked once a step ends inside something, which saves a query a frame.
+    std::optional<bool> inside;
+    bool met_something = false;
     for (int i = 0; i < kSlideIterations && remaining.length2() > kMinMove * kMinMove; ++i) {
         btTransform next = at;
         next.setOrigin(at.getOrigin() + remaining);
@@ -292,9 +305,16 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
             const btScalar travel = std::max(sweep.m_closestHitFraction * length - kSkin / approach, btScalar(0));
             next.setOrigin(at.getOrigin() + direction * travel);
         }
-        if (inside) {
-            inside = impl_->inside_something(*mover, next);
-        } else if (impl_->inside_something(*mover, next)) {
+        // Ending closer than a quarter of the skin to something (resting right on the floor) gets the
+        // skin back below: queries from a touching position cost several times more.
+        const ContactCallback end_contact = impl_->contact_at(*mover, next, kSkin * 0.25f);
+        const bool ends_inside = end_contact.found && end_contact.distance < -kOverlapTolerance;
+        met_something |= end_contact.found;
+        if (!inside) inside = ends_inside && impl_->inside_something(*mover, at);
+        met_something |= *inside;
+        if (*inside) {
+            inside = ends_inside;
+        } else if (ends_inside) {
             // Bullet's sweep trusts surface normals that are good only to about a hundredth near
             // contact, so now and then it misses a wall it grazes, and a long slide creeps into
             // the wall it follows until it is through. Never end a step inside something: go
@@ -315,6 +335,7 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
         }
         remaining -= next.getOrigin() - at.getOrigin();
         at = next;
+        met_something |= stopped;
         if (!stopped || normal.isZero()) break;
         // Keep what is left of the motion along the surface: that is the slide.
         const btScalar into = remaining.dot(normal);
@@ -323,8 +344,8 @@ glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacem
     // A slide can still end a hair inside a surface it followed; lift the character back out
     // to the skin so that never adds up. Only a hair: a deeper overlap is left alone (a
     // character may be placed inside something), as its way out is anyone's guess.
-    for (int i = 0; i < kSlideIterations; ++i) {
-        const ContactCallback contact = impl_->contact_at(*mover, at, 0);
+    for (int i = 0; met_something && i < kSlideIterations; ++i) {
+        const ContactCallback contact = impl_->contact_at(*mover, at, kSkin * 0.25f);
         if (!contact.found || contact.distance < -kSkin) break;
         const btVector3 out = contact.way_out(displacement_bt) * (kSkin - contact.distance);
         btTransform lifted = at;

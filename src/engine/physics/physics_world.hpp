@@ -17,6 +17,8 @@ struct ColliderShape {
     glm::vec3 half_extents{0.5f};  // box
     float radius = 0.5f;           // sphere, capsule
     float height = 2.0f;           // capsule: total height including the caps, along local +y
+    // False for hit boxes: rays meet them, characters (their own body included) pass through.
+    bool solid = true;
 };
 
 struct RayHit {

@@ -100,7 +100,8 @@ StoreFile::Opened StoreFile::open_for_writing(const std::string& path, StoreValu
     // file, without waiting for the disk, so a set costs microseconds rather than an fsync. The
     // written pages sit in the operating system's cache, so a crash or kill of the game loses
     // nothing; only a power cut or OS crash can lose the newest commits, and even then the file
-    // stays consistent. FULL would make every coin wait for the disk.
+    // stays consistent. FULL would make every coin wait for an fsync: about five times slower
+    // on a fast disk (roughly 70 against 15 microseconds a set), far worse on slow flash.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return refuse_with_last_error();
     if (!has_table && !exec(kCreateTable)) return refuse_with_last_error();
     if (!prepare_writes()) return refuse_with_last_error();

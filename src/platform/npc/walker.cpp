@@ -1,6 +1,7 @@
 #include "platform/npc/walker.hpp"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"
@@ -16,13 +17,31 @@ void Walker::on_start() {
     health_ = object().get<Health>();
 }
 
+// Enemies that spawned on one point, or caught up with each other, spread out instead of
+// walking inside one another.
+Vec3 Walker::away_from_crowd() const {
+    const Vec3 here = object().world_position();
+    Vec3 push{0.0f};
+    for (const Walker* other : engine().world().find_all_live<Walker>()) {
+        if (other == this || (other->health_ && other->health_->dead())) continue;
+        Vec3 apart = here - other->object().world_position();
+        apart.y = 0.0f;
+        const float gap = glm::length(apart);
+        if (gap >= kPersonalSpace) continue;
+        // On the very same spot, the one made later steps aside.
+        const Vec3 away = gap > 1e-4f ? apart / gap : (std::less<const Walker*>{}(other, this) ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{-1.0f, 0.0f, 0.0f});
+        push += away * (1.0f - gap / kPersonalSpace);
+    }
+    return push;
+}
+
 void Walker::on_frame() {
     if (!target_ || target_->destroyed() || (health_ && health_->dead())) return;
     Vec3 to_target = target_->world_position() - object().world_position();
     to_target.y = 0.0f;
     const float distance = glm::length(to_target);
     if (distance <= stop_distance || distance < 1e-4f) return;
-    const Vec3 heading = to_target / distance;
+    const Vec3 heading = glm::normalize(to_target / distance + away_from_crowd());
     object().set_world_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), Vec3{0.0f, 1.0f, 0.0f}));
     const Vec3 step = heading * std::min(speed * static_cast<float>(time().delta()), distance - stop_distance);
     if (body_) {

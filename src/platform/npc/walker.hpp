@@ -13,6 +13,8 @@ class Health;
 // stops at arm's length. Walls are slid along by the enemy's collider.
 class Walker : public Behaviour {
 public:
+    static constexpr float kPersonalSpace = 1.2f;  // metres kept from other walking enemies
+
     float speed = 1.5f;          // metres per second
     float stop_distance = 1.5f;  // metres
 
@@ -21,6 +23,8 @@ protected:
     void on_frame() override;
 
 private:
+    Vec3 away_from_crowd() const;
+
     Object* target_ = nullptr;
     Collider* body_ = nullptr;
     Health* health_ = nullptr;
