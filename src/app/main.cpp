@@ -35,9 +35,10 @@ int run_script(tharvos::Engine& engine, const std::string& script) {
 int run(const tharvos::CommandLine& options) {
     namespace fs = std::filesystem;
     const fs::path data_dir = options.data_dir ? fs::path(*options.data_dir) : fs::path(tharvos::default_data_dir());
-    std::error_code error;
-    fs::create_directories(data_dir, error);
-    if (error) return fail(kFailed, fmt::format("{}: cannot create the data folder: {}", data_dir.string(), error.message()));
+    // A folder that cannot be made is no reason not to play: the store says so in the log and
+    // keeps this run's progress in memory.
+    std::error_code ignored;
+    fs::create_directories(data_dir, ignored);
 
     tharvos::EngineOptions engine_options;
     engine_options.assets_dir = options.assets_dir;

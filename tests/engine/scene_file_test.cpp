@@ -24,6 +24,8 @@ struct BrokenScene {
     std::vector<const char*> error_mentions;
 };
 
+using testing::PrintTo;
+
 class SceneFileErrors : public ::testing::TestWithParam<BrokenScene> {};
 
 TEST_P(SceneFileErrors, NameFileAndPlaceAndKeepTheRunningScene) {

@@ -21,32 +21,16 @@
 #include <set>
 
 #include "engine/store/store.hpp"
+#include "support/temp_game.hpp"
 
 namespace tharvos {
 namespace {
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tharvos-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        path_ = pattern;
-    }
-    // Tests take write permission away; give it back so everything can be removed.
-    ~TempDir() {
-        std::error_code error;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
-        for (auto it = fs::recursive_directory_iterator(path_, error); !error && it != fs::end(it); it.increment(error))
-            if (it->is_directory()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-    std::string store_path() const { return store_path_in(path_.string()); }
+using testing::PrintTo;
+using testing::TempDir;
 
-private:
-    fs::path path_;
-};
+std::string store_path(const TempDir& dir) { return store_path_in(dir.path().string()); }
 
 struct QuietLog : Log {
     QuietLog() { set_echo(false); }
@@ -107,7 +91,7 @@ std::vector<fs::path> aside_files(const TempDir& dir) {
 TEST(Store, AbsentKeysAndTheOtherTypeReadAsZeroAndEmpty) {
     TempDir dir;
     QuietLog log;
-    Store store(dir.store_path(), log);
+    Store store(store_path(dir), log);
     store.set_int("cash", 500);
     store.set_text("Gun", "AK");
 
@@ -136,7 +120,7 @@ TEST(Store, ValuesReadBackAfterReopen) {
                                  {"", 1}};
     {
         QuietLog log;
-        Store store(dir.store_path(), log);
+        Store store(store_path(dir), log);
         store.set_text("cash", "replaced below by an int");
         store.set_int("gone", 1);
         for (auto& [key, value] : written) {
@@ -149,7 +133,7 @@ TEST(Store, ValuesReadBackAfterReopen) {
         store.erase("never there");
     }
     QuietLog log;
-    Store reopened(dir.store_path(), log);
+    Store reopened(store_path(dir), log);
     EXPECT_EQ(reopened.entries(), written);
     EXPECT_TRUE(reopened.durable());
     EXPECT_TRUE(log.tail(10).empty());
@@ -164,7 +148,7 @@ TEST(Store, ValuesSurviveAKillRightAfterTheSetReturns) {
     if (child == 0) {
         close(ready[0]);
         QuietLog log;
-        Store store(dir.store_path(), log);
+        Store store(store_path(dir), log);
         for (int32_t kill_count = 1; kill_count <= 50; ++kill_count) store.set_int("kills", kill_count);
         store.set_text("Gun", "AK");
         store.set_int("cash", 750);
@@ -184,7 +168,7 @@ TEST(Store, ValuesSurviveAKillRightAfterTheSetReturns) {
     EXPECT_EQ(durable, 1);
 
     QuietLog log;
-    Store reopened(dir.store_path(), log);
+    Store reopened(store_path(dir), log);
     EXPECT_EQ(reopened.get_int("kills"), 50);
     EXPECT_EQ(reopened.get_text("Gun"), "AK");
     EXPECT_EQ(reopened.get_int("cash"), 750);
@@ -226,7 +210,7 @@ class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedStore, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
     TempDir dir;
-    const std::string path = dir.store_path();
+    const std::string path = store_path(dir);
     GetParam().damage(path);
     const std::string damaged_bytes = read_bytes(path);
 
@@ -256,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kDamages), cas
 
 TEST(Store, ASecondDamagedFileDoesNotReplaceTheFirstAside) {
     TempDir dir;
-    const std::string path = dir.store_path();
+    const std::string path = store_path(dir);
     QuietLog log;
     for (const char* garbage : {"first garbage", "second garbage"}) {
         write_bytes(path, garbage);
@@ -305,7 +289,7 @@ class BlockedWrites : public ::testing::TestWithParam<WriteBlocker> {};
 
 TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceeds) {
     TempDir dir;
-    const std::string path = dir.store_path();
+    const std::string path = store_path(dir);
     QuietLog log;
     Store store(path, log);
     store.set_int("cash", 100);
@@ -335,17 +319,25 @@ TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceed
 
 INSTANTIATE_TEST_SUITE_P(Store, BlockedWrites, ::testing::ValuesIn(kWriteBlockers), case_name<WriteBlocker>);
 
-// Root ignores file permissions, so these only run as an ordinary user.
+// Root ignores file permissions, so the cases that rest on them only run as an ordinary user.
 struct UnwritablePlace {
     const char* what;
     std::string (*prepare)(const TempDir& dir);  // returns the store path
     StoreValues readable;                       // what was saved there before
+    bool needs_permissions = true;
 };
 const UnwritablePlace kUnwritablePlaces[] = {
+    {"file standing where the folder goes",
+     [](const TempDir& dir) {
+         std::ofstream(dir.path() / "tharvos") << "not a folder";
+         return store_path_in((dir.path() / "tharvos").string());
+     },
+     {},
+     false},
     {"read-only folder",
      [](const TempDir& dir) {
          fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-         return dir.store_path();
+         return store_path(dir);
      },
      {}},
     {"folder that cannot be created",
@@ -358,20 +350,20 @@ const UnwritablePlace kUnwritablePlaces[] = {
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(dir.store_path(), log).set_int("cash", 500);
+             Store(store_path(dir), log).set_int("cash", 500);
          }
          fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-         return dir.store_path();
+         return store_path(dir);
      },
      {{"cash", 500}}},
     {"read-only file",
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(dir.store_path(), log).set_int("cash", 500);
+             Store(store_path(dir), log).set_int("cash", 500);
          }
-         fs::permissions(dir.store_path(), fs::perms::owner_read);
-         return dir.store_path();
+         fs::permissions(store_path(dir), fs::perms::owner_read);
+         return store_path(dir);
      },
      {{"cash", 500}}},
 };
@@ -379,7 +371,7 @@ const UnwritablePlace kUnwritablePlaces[] = {
 class UnwritableStore : public ::testing::TestWithParam<UnwritablePlace> {};
 
 TEST_P(UnwritableStore, LogsOnceAndKeepsValuesInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
+    if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
     TempDir dir;
     const std::string path = GetParam().prepare(dir);
     QuietLog log;
@@ -406,7 +398,7 @@ TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
     TempDir dir;
     QuietLog log;
     {
-        Store store(dir.store_path(), log);
+        Store store(store_path(dir), log);
         store.set_int("cash", 500);
         store.set_text("Gun", "AK");
         store.clear();
@@ -414,7 +406,7 @@ TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
         EXPECT_EQ(store.get_int("cash"), 0);
         store.set_int("Rate", 1);
     }
-    Store reopened(dir.store_path(), log);
+    Store reopened(store_path(dir), log);
     EXPECT_EQ(reopened.entries(), (StoreValues{{"Rate", 1}}));
     EXPECT_TRUE(log.tail(10).empty());
 }

@@ -37,6 +37,8 @@ struct WaveCase {
     int32_t largest;
 };
 
+void PrintTo(const WaveCase& c, std::ostream* out) { *out << "map " << c.map << " stage " << c.stage; }
+
 class FirstWave : public ::testing::TestWithParam<WaveCase> {};
 
 TEST_P(FirstWave, SizeDependsOnMapAndStageOnly) {

@@ -44,9 +44,7 @@ void GameManager::on_frame() {
 }
 
 Routine GameManager::ShowComplete() {
-    const int32_t cash = store().get_int(keys::kCash) + kCompletionReward;
-    store().set_int(keys::kCash, cash);
-    debug_log(std::to_string(cash));
+    pay_completion_reward();
     co_await wait(2.0);
     set_shown(TouchPanel, false);
     co_await wait(2.0);

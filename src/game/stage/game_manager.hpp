@@ -12,7 +12,7 @@ class Player;
 
 // The stage controller of the map scenes: spawn placement, the stage's waves and its end,
 // medikits, the kill marker and the rating offer.
-class GameManager : public StageFlow<GameManager> {
+class GameManager final : public StageFlow<GameManager> {
 public:
     static constexpr int32_t kMedikitPrice = 500;
     static constexpr float kMedikitHitPoints = 100.0f;
@@ -43,15 +43,14 @@ public:
     void ShowKill();
     void disableImage();
 
+private:
+    friend class StageFlow<GameManager>;
     Routine ShowComplete();
     void place_at_spawn_point();
 
-protected:
-    void on_create() override;
-    void on_start() override;
-    void on_frame() override;
-
-private:
+    void on_create() override;  // spawn rotation
+    void on_start() override;   // stage setup
+    void on_frame() override;   // stage tick
     Object* spawn_point(int32_t index) const;
 
     fps::Player* fps_player = nullptr;

@@ -1,8 +1,6 @@
 #include "game/stage/game_manager2.hpp"
 
-#include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
-#include "game/state/progress_keys.hpp"
+#include "engine/core/registry.hpp"
 
 namespace tharvos {
 
@@ -38,9 +36,7 @@ void GameManager2::place_at_spawn_point() {
 }
 
 Routine GameManager2::ShowComplete() {
-    const int32_t cash = store().get_int(keys::kCash) + kCompletionReward;
-    store().set_int(keys::kCash, cash);
-    debug_log(std::to_string(cash));
+    pay_completion_reward();
     co_await wait(2.0);
     set_shown(TouchPanel, false);
     set_shown(Completepanel, true);

@@ -85,6 +85,13 @@ void StageFlow<Controller>::complete_stage() {
 }
 
 template <class Controller>
+void StageFlow<Controller>::pay_completion_reward() {
+    const int32_t cash = store().get_int(keys::kCash) + kCompletionReward;
+    store().set_int(keys::kCash, cash);
+    debug_log(std::to_string(cash));
+}
+
+template <class Controller>
 Routine StageFlow<Controller>::ShowWave2() {
     set_shown(WaveTxt, true);
     co_await wait(2.0);

@@ -55,6 +55,8 @@ protected:
 
     void set_shown(Object* object, bool shown) const;
     void set_text(Text* text, const std::string& value) const;
+    // The completion routines' first step: 500 coins, and the new balance in the log.
+    void pay_completion_reward();
     // Puts the player at a spawn point, its collider with it.
     void place_player(const Object& spawn_point) const;
     void write_enemy_count() const;
