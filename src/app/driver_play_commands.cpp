@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "app/driver_command.hpp"
-#include "app/headless_host.hpp"
+#include "engine/host/headless_host.hpp"
 #include "app/state_snapshot.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/registry.hpp"

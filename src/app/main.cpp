@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/command_line.hpp"
-#include "app/headless_host.hpp"
+#include "engine/host/headless_host.hpp"
 #include "app/qa_driver.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"

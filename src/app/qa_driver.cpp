@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/driver_command.hpp"
-#include "app/headless_host.hpp"
+#include "engine/host/headless_host.hpp"
 #include "engine/core/engine.hpp"
 
 namespace tharvos {

@@ -1,4 +1,4 @@
-#include "app/headless_host.hpp"
+#include "engine/host/headless_host.hpp"
 
 #include <cmath>
 
