@@ -55,9 +55,14 @@ public:
     template <class T>
     std::vector<T*> find_all_live() const {
         std::vector<T*> found;
-        for (Behaviour* b : of_type(typeid(T)))
-            if (b->object().live()) found.push_back(static_cast<T*>(b));
+        each_live<T>([&found](T& t) { found.push_back(&t); });
         return found;
+    }
+    // The same without building a list, for every-frame code.
+    template <class T, class Visit>
+    void each_live(Visit&& visit) const {
+        for (Behaviour* b : of_type(typeid(T)))
+            if (b->object().live()) visit(static_cast<T&>(*b));
     }
 
 private:

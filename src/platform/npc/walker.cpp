@@ -22,16 +22,18 @@ void Walker::on_start() {
 Vec3 Walker::away_from_crowd() const {
     const Vec3 here = object().world_position();
     Vec3 push{0.0f};
-    for (const Walker* other : engine().world().find_all_live<Walker>()) {
-        if (other == this || (other->health_ && other->health_->dead())) continue;
-        Vec3 apart = here - other->object().world_position();
+    engine().world().each_live<Walker>([&](const Walker& other) {
+        if (&other == this || (other.health_ && other.health_->dead())) return;
+        Vec3 apart = here - other.object().world_position();
         apart.y = 0.0f;
         const float gap = glm::length(apart);
-        if (gap >= kPersonalSpace) continue;
-        // On the very same spot, the one made later steps aside.
-        const Vec3 away = gap > 1e-4f ? apart / gap : (std::less<const Walker*>{}(other, this) ? Vec3{1.0f, 0.0f, 0.0f} : Vec3{-1.0f, 0.0f, 0.0f});
+        if (gap >= kPersonalSpace) return;
+        // Two on the very same spot step aside in opposite directions.
+        const Vec3 away = gap > 1e-4f ? apart / gap
+                                      : (std::less<const Walker*>{}(&other, this) ? Vec3{1.0f, 0.0f, 0.0f}
+                                                                                  : Vec3{-1.0f, 0.0f, 0.0f});
         push += away * (1.0f - gap / kPersonalSpace);
-    }
+    });
     return push;
 }
 
