@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
@@ -35,6 +36,8 @@ protected:
     void on_enable() override { trace.push_back(label + ":enable"); }
     void on_disable() override { trace.push_back(label + ":disable"); }
     void on_destroy() override { trace.push_back(label + ":destroy"); }
+    void on_background() override { trace.push_back(label + ":background"); }
+    void on_return() override { trace.push_back(label + ":return"); }
 
 private:
     Routine wait_then_record() {
@@ -188,6 +191,31 @@ TEST_F(Lifecycle, RoutineMayEndItsOwnObject) {
     game.frames(30);
     EXPECT_EQ(take_trace(), (std::vector<std::string>{"removed:R"}));
     EXPECT_EQ(game.engine().world().find("R"), nullptr);
+}
+
+TEST_F(Lifecycle, BackgroundAndReturnReachLiveBehavioursInExecutionOrderOnce) {
+    take_trace();
+    game.engine().set_background(true);
+    game.engine().set_background(true);  // already there
+    game.engine().set_background(false);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"b:background", "a:background", "b:return", "a:return"}));
+}
+
+TEST(UiRect, BoxesFollowAnchorsThroughParentRects) {
+    testing::TempGame game;
+    game.write_scene("Ui", R"({"objects": [{"name": "Panel", "components": [
+        {"type": "UiRect", "anchor": [1, 0], "offset": [-200, 100], "size": [400, 200]}],
+        "children": [{"name": "Button", "components": [
+          {"type": "UiRect", "anchor": [0.5, 1], "offset": [0, -20], "size": [100, 40]}]}]}]})");
+    ASSERT_EQ(game.load("Ui"), "");
+    const auto panel = game.engine().world().find("Panel")->get<UiRect>()->canvas_box();
+    EXPECT_EQ(panel.min, (Vec2{880, 0}));
+    EXPECT_EQ(panel.max, (Vec2{1280, 200}));
+    const auto button = game.engine().world().find("Panel/Button")->get<UiRect>()->canvas_box();
+    EXPECT_EQ(button.min, (Vec2{1030, 160}));
+    EXPECT_EQ(button.max, (Vec2{1130, 200}));
+    EXPECT_TRUE(button.contains({1080, 180}));
+    EXPECT_FALSE(button.contains({1080, 210}));
 }
 
 TEST(Registry, KnowsFieldsOperationsAndStaticsByName) {
