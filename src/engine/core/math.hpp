@@ -7,7 +7,6 @@ namespace tharvos {
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
-using Vec4 = glm::vec4;
 using Quat = glm::quat;
 
 // Euler angles in degrees, applied z first, then x, then y: the order the scenes are authored in.
@@ -16,8 +15,5 @@ inline Quat euler_degrees(const Vec3& degrees) {
     return glm::angleAxis(r.y, Vec3{0, 1, 0}) * glm::angleAxis(r.x, Vec3{1, 0, 0}) *
            glm::angleAxis(r.z, Vec3{0, 0, 1});
 }
-
-// The inverse of euler_degrees, each angle in [0, 360).
-Vec3 to_euler_degrees(const Quat& q);
 
 }  // namespace tharvos

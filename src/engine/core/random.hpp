@@ -8,7 +8,7 @@ namespace tharvos {
 // The game's one random generator, seeded once per run so a run can be replayed.
 class Random {
 public:
-    explicit Random(uint64_t seed = 0) : engine_(seed), seed_(seed) {}
+    explicit Random(uint64_t seed = 0) : engine_(seed) {}
 
     // Uniform over [low, high); low when the range is empty.
     int32_t range(int32_t low, int32_t high) {
@@ -21,15 +21,8 @@ public:
         return std::uniform_real_distribution<float>(low, std::nextafter(high, high + 1.0f))(engine_);
     }
 
-    uint64_t seed() const { return seed_; }
-    void reseed(uint64_t seed) {
-        engine_.seed(seed);
-        seed_ = seed;
-    }
-
 private:
     std::mt19937_64 engine_;
-    uint64_t seed_;
 };
 
 }  // namespace tharvos

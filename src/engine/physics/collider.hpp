@@ -25,8 +25,6 @@ public:
     // Moves the object by `displacement`, sliding along what it meets; returns where it ended.
     Vec3 move(const Vec3& displacement);
 
-    static Collider* of(const RayHit& hit) { return static_cast<Collider*>(hit.owner); }
-
 protected:
     void on_create() override;
     void on_enable() override;
