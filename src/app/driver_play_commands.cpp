@@ -7,7 +7,7 @@
 #include "app/driver_command.hpp"
 #include "engine/host/headless_host.hpp"
 #include "app/state_snapshot.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/ui/button.hpp"
 #include "platform/fps/player.hpp"

@@ -8,7 +8,7 @@
 
 #include "app/driver_command.hpp"
 #include "app/state_snapshot.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/store/store.hpp"
 

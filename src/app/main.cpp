@@ -11,7 +11,7 @@
 #include "app/command_line.hpp"
 #include "engine/host/headless_host.hpp"
 #include "app/qa_driver.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/driver_command.hpp"
 #include "engine/host/headless_host.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace tharvos {
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"

@@ -12,7 +12,7 @@
 #include "app/qa_driver.hpp"
 #include "app/state_snapshot.hpp"
 #include "engine/core/behaviour.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "support/temp_game.hpp"
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace tharvos::testing {
 

@@ -37,7 +37,8 @@ protected:
     virtual void on_return() {}
     virtual void on_destroy() {}
 
-    // Shortcuts into the engine for the code of a behaviour.
+    // Shortcuts into the engine for the code of a behaviour; the facade defines them
+    // (engine/behaviour_shortcuts.cpp), so this layer needs nothing above it.
     Store& store() const;
     Time& time() const;
     void debug_log(std::string_view line) const;

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/behaviour.hpp"
-#include "engine/core/engine.hpp"
+#include "engine/core/world.hpp"
 
 namespace tharvos {
 
-Object::Object(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
+Object::Object(std::string name, Engine* engine, World* world)
+    : name_(std::move(name)), engine_(engine), world_(world) {}
 
 Object::~Object() = default;
 
@@ -25,7 +26,7 @@ void Object::set_active(bool active) {
     if (active_ == active) return;
     const bool was_live = live();
     active_ = active;
-    if (live() != was_live) engine_->world().liveness_changed(*this, !was_live);
+    if (live() != was_live) world_->liveness_changed(*this, !was_live);
 }
 
 void Object::set_parent(Object* parent) {

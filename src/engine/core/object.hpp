@@ -10,12 +10,14 @@ namespace tharvos {
 
 class Behaviour;
 class Engine;
+class World;
 
 // A named scene object: tag, active flag, parent and children, a local transform and its
 // components. Hidden means inactive; an object is live when it and all its parents are active.
 class Object {
 public:
-    Object(std::string name, Engine* engine);
+    // `engine` is handed on to the object's behaviours; `world` hears of liveness changes.
+    Object(std::string name, Engine* engine, World* world);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -81,6 +83,7 @@ private:
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     Engine* engine_;
+    World* world_;
 };
 
 }  // namespace tharvos

@@ -7,7 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/object.hpp"
-#include "engine/scene/scene_builder.hpp"
+#include "engine/core/built_objects.hpp"
 
 namespace tharvos {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace tharvos {
 

@@ -1,6 +1,6 @@
 #include "engine/physics/collider.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 
 namespace tharvos {

@@ -70,7 +70,7 @@ std::string FieldCodec<const Material*>::assign(const Material*& out, const nloh
 }
 
 Object* SceneBuilder::make(const ObjectDesc& desc, Object* parent, BuiltObjects& out) const {
-    auto object = std::make_unique<Object>(desc.name, &engine_);
+    auto object = std::make_unique<Object>(desc.name, &engine_, &world_);
     Object* raw = object.get();
     out.objects.push_back(std::move(object));
     raw->set_tag(desc.tag);

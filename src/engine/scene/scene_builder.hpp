@@ -3,24 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/built_objects.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene/scene_desc.hpp"
 
 namespace tharvos {
 
 class Engine;
-
-// Objects made from descriptions, not yet in the world: no hook has run on them.
-struct BuiltObjects {
-    std::vector<std::unique_ptr<Object>> objects;  // creation order: parents before children
-    std::vector<Object*> roots;
-};
+class World;
 
 // Turns descriptions into objects with their components and fields set. A scene resolves
 // references from its roots; a template copy resolves them inside the copy.
 class SceneBuilder {
 public:
-    SceneBuilder(Engine& engine, const SceneDesc& scene) : engine_(engine), scene_(scene) {}
+    // `engine` is only handed on to the objects; `world` is the one they will join.
+    SceneBuilder(Engine& engine, World& world, const SceneDesc& scene) : engine_(engine), world_(world), scene_(scene) {}
 
     // On failure returns one line naming the file, the object and the field; `out` is then empty.
     std::string build_scene(BuiltObjects& out) const;
@@ -32,6 +29,7 @@ private:
                               const class SceneRefs& refs, const std::string& place) const;
 
     Engine& engine_;
+    World& world_;
     const SceneDesc& scene_;
 };
 

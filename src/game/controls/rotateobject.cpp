@@ -1,6 +1,6 @@
 #include "game/controls/rotateobject.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 
 namespace tharvos {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "game/state/stage_choice.hpp"
 

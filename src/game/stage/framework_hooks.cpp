@@ -1,6 +1,6 @@
 #include "game/stage/framework_hooks.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"

@@ -1,6 +1,6 @@
 #include "game/stage/game_manager.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/frontend/menu_manager.hpp"

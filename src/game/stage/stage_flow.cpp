@@ -1,6 +1,6 @@
 #include "game/stage/stage_flow.hpp"
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/ui/text.hpp"

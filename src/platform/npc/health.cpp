@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/stage/framework_hooks.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
 #include "platform/fps/player.hpp"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 
 namespace tharvos {

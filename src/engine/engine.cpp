@@ -1,4 +1,4 @@
-#include "engine/core/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <fmt/format.h>
 
@@ -49,7 +49,7 @@ std::string Engine::load_now(const std::string& scene_name) {
     const SceneDesc* desc = scene_desc(scene_name, error);
     BuiltObjects built;
     // Build the new scene before the old one goes, so a broken file leaves the game playable.
-    if (desc) error = SceneBuilder(*this, *desc).build_scene(built);
+    if (desc) error = SceneBuilder(*this, world_, *desc).build_scene(built);
     if (!error.empty()) {
         log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));
         return error;
@@ -65,7 +65,7 @@ std::string Engine::load_now(const std::string& scene_name) {
 Object* Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
     BuiltObjects built;
     const SceneDesc* scene = active_scene_;
-    std::string error = scene ? SceneBuilder(*this, *scene).build_copy(prefab, built) : "no scene is loaded";
+    std::string error = scene ? SceneBuilder(*this, world_, *scene).build_copy(prefab, built) : "no scene is loaded";
     if (!error.empty()) {
         log_.write(fmt::format("Template \"{}\" not copied: {}", prefab.name, error));
         return nullptr;
