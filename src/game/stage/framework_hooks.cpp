@@ -1,21 +1,30 @@
-#include "game/stage/framework_hooks.hpp"
+// The game's side of the frameworks' hooks (declared in platform/framework_hooks.hpp),
+// registered once when the process starts.
+#include <cstdint>
+#include <optional>
 
 #include "engine/engine.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
+#include "game/state/counters.hpp"
+#include "platform/framework_hooks.hpp"
 
-namespace tharvos::hooks {
+namespace tharvos {
 
-GameManager* enemy_started(Engine& engine) { return engine.world().find_first_live<GameManager>(); }
+namespace {
 
-void enemy_died(GameManager* stage) {
-    --EnemySpawner::RandVal;
-    if (stage) stage->ShowKill();
+// An enemy's death is reported to the scene's stage controller, found when the enemy starts.
+hooks::EnemyReport enemy_started(Engine& engine) { return engine.world().find_first_live<GameManager>(); }
+
+void enemy_died(hooks::EnemyReport report) {
+    // Held at the 32-bit limits: a count set out of range (the QA driver can) never wraps.
+    EnemySpawner::RandVal = counters::added_capped(EnemySpawner::RandVal, -1);
+    if (auto* stage = dynamic_cast<GameManager*>(report)) stage->ShowKill();
     GameManager::CheckEnemyDead = 1;
     if (EnemySpawner::RandVal != 0) return;
     if (MenuManager::Checkstage <= 10) GameManager::CheckCompleter = 1;
-    else ++GameManager::CheckCompleterTwo;
+    else GameManager::CheckCompleterTwo = counters::added_capped(GameManager::CheckCompleterTwo, 1);
 }
 
 void player_died() { GameManager::CheckDead = true; }
@@ -23,4 +32,20 @@ void player_died() { GameManager::CheckDead = true; }
 // A stage left with time stopped (fail panel, pause, medikit offer) starts running again.
 void player_started(Engine& engine) { engine.time().set_scale(1.0); }
 
-}  // namespace tharvos::hooks
+// Nothing is chosen yet: the weapon list starts on what the scene marks as carried.
+std::optional<int32_t> starting_weapon() { return std::nullopt; }
+
+[[maybe_unused]] const bool kHooksRegistered = [] {
+    hooks::register_hooks({
+        .enemy_started = enemy_started,
+        .enemy_died = enemy_died,
+        .player_died = player_died,
+        .player_started = player_started,
+        .starting_weapon = starting_weapon,
+    });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace tharvos

@@ -1,7 +1,7 @@
 #include "platform/fps/player.hpp"
 
 #include "engine/core/registry.hpp"
-#include "game/stage/framework_hooks.hpp"
+#include "platform/framework_hooks.hpp"
 
 namespace tharvos::fps {
 

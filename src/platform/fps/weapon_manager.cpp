@@ -1,6 +1,7 @@
 #include "platform/fps/weapon_manager.hpp"
 
 #include "engine/core/registry.hpp"
+#include "platform/framework_hooks.hpp"
 #include "platform/fps/weapon.hpp"
 
 namespace tharvos::fps {
@@ -13,6 +14,11 @@ Weapon* WeaponManager::at(int32_t position) const {
 Weapon* WeaponManager::current() const { return at(selected); }
 
 void WeaponManager::on_start() {
+    // The game may choose the gun to start with; without a choice the scene's selection stands.
+    if (const auto chosen = hooks::starting_weapon()) {
+        carry(*chosen);
+        if (selectable(*chosen)) selected = *chosen;
+    }
     if (!current() || !current()->carried) {
         selected = 0;
         step_selection(+1);

@@ -5,7 +5,6 @@
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
-#include "game/stage/framework_hooks.hpp"
 
 namespace tharvos::npc {
 
@@ -16,14 +15,14 @@ void disable_colliders(Object& object) {
 }
 }  // namespace
 
-void Health::on_start() { stage_ = hooks::enemy_started(engine()); }
+void Health::on_start() { report_ = hooks::enemy_started(engine()); }
 
 void Health::take_damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
     health_ = std::max(0.0f, health_ - amount);
     if (health_ > 0.0f) return;
     dead_ = true;
-    hooks::enemy_died(stage_);
+    hooks::enemy_died(report_);
     die();
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 #include "engine/core/behaviour.hpp"
-
-namespace tharvos {
-class GameManager;
-}
+#include "platform/framework_hooks.hpp"
 
 namespace tharvos::npc {
 
@@ -29,7 +26,7 @@ private:
 
     float health_ = 100.0f;
     bool dead_ = false;
-    GameManager* stage_ = nullptr;
+    hooks::EnemyReport report_ = nullptr;  // what this enemy's death is reported to
 };
 
 }  // namespace tharvos::npc

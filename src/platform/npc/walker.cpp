@@ -6,13 +6,21 @@
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
-#include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 
 namespace tharvos::npc {
 
+namespace {
+// The first live object (creation order) with the tag; an enemy knows its target by tag only.
+Object* first_live_tagged(const World& world, std::string_view tag) {
+    for (Object* object : world.objects())
+        if (object->live() && object->tag() == tag) return object;
+    return nullptr;
+}
+}  // namespace
+
 void Walker::on_start() {
-    if (auto* player = engine().world().find_first_live<fps::Player>()) target_ = &player->object();
+    target_ = first_live_tagged(engine().world(), target_tag);
     body_ = object().get<Collider>();
     health_ = object().get<Health>();
 }
@@ -54,7 +62,9 @@ void Walker::on_frame() {
 }
 
 THARVOS_BEHAVIOUR(npc::Walker) {
-    type.field("speed", &npc::Walker::speed).field("stop_distance", &npc::Walker::stop_distance);
+    type.field("speed", &npc::Walker::speed)
+        .field("stop_distance", &npc::Walker::stop_distance)
+        .field("target_tag", &npc::Walker::target_tag);
 }
 
 }  // namespace tharvos::npc

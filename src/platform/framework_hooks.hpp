@@ -1,0 +1,59 @@
+#pragma once
+// The game's hooks inside the two frameworks: the one place where the frameworks call the game.
+// The game fills the slots once at start (game/stage/framework_hooks.cpp); a slot left empty
+// does nothing, so the frameworks run, and link, without the game. Each hook has a single call
+// site in the frameworks' code: the function below that carries its name.
+//
+//   enemy_started    npc::Health, when an enemy starts
+//   enemy_died       npc::Health, when damage first brings an enemy's health to zero
+//   player_died      fps::Player, after its own death handling
+//   player_started   fps::Player, when the player starts in a loaded scene
+//   starting_weapon  fps::WeaponManager, when the weapon list starts
+#include <cstdint>
+#include <optional>
+
+namespace tharvos {
+
+class Behaviour;
+class Engine;
+
+namespace hooks {
+
+// What an enemy's death is reported to. The game hands it out at the enemy's start and gets it
+// back at its death; the framework only keeps it.
+using EnemyReport = Behaviour*;
+
+struct FrameworkHooks {
+    EnemyReport (*enemy_started)(Engine& engine) = nullptr;
+    // Runs before the framework's own death handling; an enemy dies once.
+    void (*enemy_died)(EnemyReport report) = nullptr;
+    void (*player_died)() = nullptr;
+    void (*player_started)(Engine& engine) = nullptr;
+    // The position in the weapon list of the gun to start with, when the game has chosen one.
+    std::optional<int32_t> (*starting_weapon)() = nullptr;
+};
+
+// Replaces every slot at once; the game calls it once, when the process starts.
+void register_hooks(const FrameworkHooks& hooks);
+const FrameworkHooks& registered_hooks();
+
+inline EnemyReport enemy_started(Engine& engine) {
+    const auto hook = registered_hooks().enemy_started;
+    return hook ? hook(engine) : nullptr;
+}
+inline void enemy_died(EnemyReport report) {
+    if (const auto hook = registered_hooks().enemy_died) hook(report);
+}
+inline void player_died() {
+    if (const auto hook = registered_hooks().player_died) hook();
+}
+inline void player_started(Engine& engine) {
+    if (const auto hook = registered_hooks().player_started) hook(engine);
+}
+inline std::optional<int32_t> starting_weapon() {
+    const auto hook = registered_hooks().starting_weapon;
+    return hook ? hook() : std::nullopt;
+}
+
+}  // namespace hooks
+}  // namespace tharvos
