@@ -4,6 +4,7 @@
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/frontend/menu_manager.hpp"
+#include "game/state/counters.hpp"
 #include "game/state/progress_keys.hpp"
 #include "platform/fps/camera_control.hpp"
 #include "platform/fps/player.hpp"
@@ -77,7 +78,10 @@ void GameManager::BuyMedi() {
         set_shown(MediNotBuy, true);
         return;
     }
-    store().set_int(keys::kMediKit, store().get_int(keys::kMediKit) + 1);
+    // A stock that cannot take one more kit keeps the coins.
+    const auto medikits = counters::added(store().get_int(keys::kMediKit), 1);
+    if (!medikits) return;
+    store().set_int(keys::kMediKit, *medikits);
     store().set_int(keys::kCash, cash - kMedikitPrice);
     set_shown(MediBuy, true);
 }

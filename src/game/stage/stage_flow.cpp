@@ -8,6 +8,7 @@
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
 #include "game/stage/game_manager2.hpp"
+#include "game/state/counters.hpp"
 #include "game/state/progress_keys.hpp"
 #include "game/state/stage_choice.hpp"
 
@@ -38,6 +39,9 @@ void StageFlow<Controller>::write_enemy_count() const {
 
 template <class Controller>
 void StageFlow<Controller>::set_up_stage() {
+    // A death seen before this stage's setup belongs to the stage that was left (the player
+    // died, then restarted or went on before the fail panel cleared it): this stage starts alive.
+    Controller::CheckDead = false;
     set_sky_and_fog();
     set_shown(Completepanel, false);
     self().place_at_spawn_point();
@@ -79,14 +83,16 @@ void StageFlow<Controller>::tick_stage() {
 
 template <class Controller>
 void StageFlow<Controller>::complete_stage() {
-    const std::string unlock = keys::stage_unlock_key(MenuManager::CheckMap, MenuManager::Checkstage + 1);
-    if (!unlock.empty()) store().set_int(unlock, 1);
+    if (const auto next_stage = stage_choice::stage_after(MenuManager::Checkstage)) {
+        const std::string unlock = keys::stage_unlock_key(MenuManager::CheckMap, *next_stage);
+        if (!unlock.empty()) store().set_int(unlock, 1);
+    }
     start(self().ShowComplete());
 }
 
 template <class Controller>
 void StageFlow<Controller>::pay_completion_reward() {
-    const int32_t cash = store().get_int(keys::kCash) + kCompletionReward;
+    const int32_t cash = counters::added_capped(store().get_int(keys::kCash), kCompletionReward);
     store().set_int(keys::kCash, cash);
     debug_log(std::to_string(cash));
 }
@@ -140,8 +146,10 @@ void StageFlow<Controller>::restart(int32_t map) {
 
 template <class Controller>
 void StageFlow<Controller>::next(int32_t map) {
+    const auto next_stage = stage_choice::stage_after(MenuManager::Checkstage);
+    if (!next_stage) return;
     engine().request_load(std::string(stage_choice::map_scene(map)));
-    ++MenuManager::Checkstage;
+    MenuManager::Checkstage = *next_stage;
     debug_log(std::to_string(MenuManager::Checkstage));
 }
 
