@@ -81,6 +81,20 @@ TEST(SecondWave, HasSevenEnemiesAndTemplatesAlternateAcrossBothWaves) {
     }
 }
 
+TEST(SecondWave, HasSevenEnemiesWhateverTheSeed) {
+    for (int32_t map = 1; map <= 3; ++map)
+        for (uint64_t seed = 1; seed <= 24; ++seed) {
+            testing::MapGame game(seed);
+            MenuManager::CheckMap = map;
+            MenuManager::Checkstage = 11;
+            ASSERT_EQ(game.load(kMapScenes[map - 1]), "");
+            const std::size_t first = placed_enemies(game.engine()).templates.size();
+            game.engine().world().find_first_live<EnemySpawner>()->SpawnWave2();
+            EXPECT_EQ(EnemySpawner::RandVal, 7) << "map " << map << " seed " << seed;
+            EXPECT_EQ(placed_enemies(game.engine()).templates.size(), first + 7) << "map " << map << " seed " << seed;
+        }
+}
+
 TEST(SpawnPoints, EveryPointIsUsedOverManyWavesAndPointsRepeatWithinAWave) {
     testing::MapGame game;
     ASSERT_EQ(game.load("IndustryScene"), "");

@@ -2,6 +2,9 @@
 // and start, and the weapon list.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/registry.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
@@ -23,7 +26,9 @@ constexpr const char* kArena = R"({
       {"type": "npc::Walker", "speed": 3, "stop_distance": 1.5},
       {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.6, "center": [0, 0.81, 0]}],
     "children": [{"name": "HitBox", "tag": "HitBox", "position": [0, 1.7, 0],
-      "components": [{"type": "Collider", "size": [0.3, 0.3, 0.3], "solid": false}]}]}],
+      "components": [{"type": "Collider", "size": [0.3, 0.3, 0.3], "solid": false}]}]},
+    {"name": "LooseHitBox", "tag": "HitBox",
+     "components": [{"type": "Collider", "size": [4, 3, 0.3], "center": [0, 1.5, 0], "solid": false}]}],
   "objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Collider", "size": [100, 1, 100]}]},
     {"name": "Wall", "position": [0, 1, 10], "components": [{"type": "Collider", "size": [4, 2, 0.5]}]},
@@ -96,6 +101,31 @@ TEST_F(Frameworks, LastDeathRaisesTheCompletionFlagForTheStageKind) {
     }
 }
 
+// The hook's counts are plain statics the QA driver can set anywhere; a death never wraps them.
+TEST_F(Frameworks, DeathHookCountsStopAtTheirLimits) {
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        int32_t stage, remaining, waves_cleared;
+        int32_t remaining_after, waves_cleared_after;
+    };
+    for (const Case c : {Case{"lowest remaining count", 5, kLowest, 0, kLowest, 0},
+                         Case{"second-wave flag at its limit", 11, 1, kHighest, 0, kHighest}}) {
+        Registry::global().reset_statics();
+        MenuManager::Checkstage = c.stage;
+        EnemySpawner::RandVal = c.remaining;
+        GameManager::CheckCompleterTwo = c.waves_cleared;
+        npc::Health& enemy = spawn({5, 0, 0});
+        game.frames(1);
+        enemy.take_damage(1000.0f);
+        EXPECT_EQ(EnemySpawner::RandVal, c.remaining_after) << c.what;
+        EXPECT_EQ(GameManager::CheckCompleterTwo, c.waves_cleared_after) << c.what;
+        EXPECT_EQ(GameManager::CheckCompleter, 0) << c.what;
+        EXPECT_EQ(GameManager::CheckEnemyDead, 1) << c.what;
+    }
+}
+
 TEST_F(Frameworks, HitBoxesMeetRaysButNotCharacters) {
     spawn({0, 0, 5});
     game.frames(1);
@@ -121,10 +151,51 @@ TEST_F(Frameworks, EnemiesWalkToThePlayerStopShortAndSpreadOut) {
     EXPECT_GT(glm::length(enemies[0]->object().world_position() - enemies[1]->object().world_position()), 0.8f);
 }
 
+// The wall (z 9.75 to 10.25) stands between the enemy and the player; unhindered, the walk
+// would end far past it.
 TEST_F(Frameworks, EnemiesDoNotWalkThroughWalls) {
-    npc::Health& enemy = spawn({0, 0, 14});  // the wall stands between it and the player
-    game.seconds(1.0);
-    EXPECT_GT(enemy.object().world_position().z, 10.0f);
+    npc::Health& enemy = spawn({0, 0, 11.5f});
+    game.seconds(2.0);
+    const float z = enemy.object().world_position().z;
+    EXPECT_GT(z, 10.25f) << "walked through the wall";
+    EXPECT_LT(z, 11.0f) << "never reached the wall";
+}
+
+// A hit box is only for rays: a character walks through it (the enemy's own included).
+TEST_F(Frameworks, CharactersWalkThroughHitBoxes) {
+    game.engine().instantiate(*game.engine().active_scene()->prefab("LooseHitBox"), {0, 0, -6}, Quat{1, 0, 0, 0});
+    npc::Health& enemy = spawn({0, 0, -9});
+    game.seconds(2.0);
+    EXPECT_GT(enemy.object().world_position().z, -5.0f);
+}
+
+TEST_F(Frameworks, HitBoxesFollowAWalkingEnemy) {
+    npc::Health& enemy = spawn({0, 0, -12});
+    game.seconds(1.5);
+    const Vec3 at = enemy.object().world_position();
+    ASSERT_GT(at.z, -9.0f) << "the enemy did not walk";
+    auto head_ray = [&](Vec3 where) {
+        return game.engine().physics().raycast({where.x - 3, where.y + 1.7f, where.z}, {1, 0, 0}, 6.0f);
+    };
+    const auto now = head_ray(at);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->tag, "HitBox");
+    EXPECT_FALSE(head_ray({0, 0, -12})) << "the hit box stayed where the enemy spawned";
+}
+
+// The fallen body lets characters and shots through at once, and leaves the world when it goes.
+TEST_F(Frameworks, ADeadEnemysBodyStopsBlocking) {
+    const std::size_t colliders = game.engine().physics().size();
+    npc::Health& fallen = spawn({0, 0, -5});
+    npc::Health& behind = spawn({0, 0, -8});
+    game.frames(1);
+    fallen.take_damage(1000.0f);
+    EXPECT_FALSE(game.engine().physics().raycast({-3, 0.8f, -5}, {1, 0, 0}, 6.0f)) << "the body still meets rays";
+    game.seconds(2.5);
+    EXPECT_GT(behind.object().world_position().z, -4.0f) << "the body still blocks the enemy behind it";
+
+    game.seconds(npc::Health::kBodyRemovalSeconds);
+    EXPECT_EQ(game.engine().physics().size(), colliders + 2) << "only the living enemy's colliders stay";
 }
 
 TEST_F(Frameworks, PlayerDeathRaisesTheDeadFlagOnceAndStartResetsTime) {
