@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/input_source.hpp"
+
 namespace tharvos {
 
 class Behaviour;
@@ -34,6 +36,7 @@ struct DriverContext {
     HeadlessHost& host;
     std::ostream& out;
     bool done = false;  // the script asked to stop
+    InputSource input_source = InputSource::Driver;  // what keys, inputs and pointers write as
 };
 
 // The words after the command's own words. Names may hold spaces ("Joystick Move X",

@@ -1,8 +1,9 @@
 // The driver commands that play: frames and seconds, buttons, operations, keys, named
-// inputs and damage through the frameworks' own damage paths.
+// inputs, pointers and damage through the frameworks' own damage paths.
 #include <optional>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/driver_command.hpp"
 #include "engine/host/headless_host.hpp"
@@ -81,24 +82,48 @@ void call(DriverContext& ctx, const CommandArgs& args) {
     op->call(*target, arg);
 }
 
-void key_down(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_key(args.tail(0), true); }
-void key_up(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_key(args.tail(0), false); }
+void key_down(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().press_key(ctx.input_source, args.tail(0)); }
+void key_up(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().release_key(ctx.input_source, args.tail(0)); }
 
 // Down for exactly one frame: the frame sees it pressed, the next sees it released.
 void key_tap(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().set_key(args.tail(0), true);
+    key_down(ctx, args);
     ctx.host.run_frames(1);
-    ctx.engine.input().set_key(args.tail(0), false);
+    key_up(ctx, args);
 }
 
-void input_hold(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().set_button(args.tail(0), true); }
+void input_hold(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().set_button(ctx.input_source, args.tail(0), true);
+}
 void input_release(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().set_button(args.tail(0), false);
+    ctx.engine.input().set_button(ctx.input_source, args.tail(0), false);
 }
 
 void input_axis(DriverContext& ctx, const CommandArgs& args) {
     const std::size_t last = args.size() - 1;
-    ctx.engine.input().set_axis(args.span(0, last), static_cast<float>(read_number(args[last], "VALUE")));
+    ctx.engine.input().set_axis(ctx.input_source, args.span(0, last),
+                                static_cast<float>(read_number(args[last], "VALUE")));
+}
+
+void input_source(DriverContext& ctx, const CommandArgs& args) {
+    const auto source = source_named(args[0]);
+    if (!source)
+        bad_command(fmt::format("NAME must be one of {}, not \"{}\"", fmt::join(kInputSourceNames, ", "), args[0]));
+    ctx.input_source = *source;
+}
+
+Vec2 read_position(const CommandArgs& args) {
+    return {static_cast<float>(read_number(args[1], "X")), static_cast<float>(read_number(args[2], "Y"))};
+}
+
+void pointer_down(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().pointer_down(ctx.input_source, read_int(args[0], "ID"), read_position(args));
+}
+void pointer_move(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().pointer_move(ctx.input_source, read_int(args[0], "ID"), read_position(args));
+}
+void pointer_up(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().pointer_up(ctx.input_source, read_int(args[0], "ID"));
 }
 
 float read_amount(std::string_view text) {
@@ -143,6 +168,10 @@ void add_play_commands(std::vector<DriverCommand>& table) {
         {"input hold", "NAME", 1, kRest, input_hold},
         {"input release", "NAME", 1, kRest, input_release},
         {"input axis", "NAME VALUE", 2, kRest, input_axis},
+        {"input source", "NAME", 1, 1, input_source},
+        {"pointer down", "ID X Y", 3, 3, pointer_down},
+        {"pointer move", "ID X Y", 3, 3, pointer_move},
+        {"pointer up", "ID", 1, 1, pointer_up},
         {"damage enemies", "all|N AMOUNT", 2, 2, damage_enemies},
         {"damage player", "AMOUNT", 1, 1, damage_player},
     });

@@ -14,6 +14,7 @@ Engine::Engine(EngineOptions options)
     log_.set_echo(options_.echo_log);
     if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
     open_store();
+    load_input_map();
 }
 
 Engine::~Engine() {
@@ -27,9 +28,18 @@ void Engine::open_store() {
     store_ = std::make_unique<Store>(store_path_in(options_.data_dir), log_);
 }
 
+// A game without its mapping still runs: the driver, the touch controls and the bot write
+// named inputs directly.
+void Engine::load_input_map() {
+    std::string error;
+    const auto map = read_input_map(options_.assets_dir + "/config/input.json", error);
+    if (map) input_.use_map(*map);
+    else log_.write(error + "; no input mapping this run");
+}
+
 void Engine::step(double unscaled_seconds) {
     time_.advance(unscaled_seconds);
-    input_.begin_frame();
+    input_.begin_frame(unscaled_seconds);
     world_.start_pending();
     world_.run_frame();
     scheduler_.run_due(time_.now());

@@ -90,6 +90,7 @@ public:
 private:
     const SceneDesc* scene_desc(const std::string& scene_name, std::string& error);
     void open_store();
+    void load_input_map();
 
     EngineOptions options_;
     Log log_;

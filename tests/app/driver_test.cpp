@@ -37,7 +37,7 @@ public:
 protected:
     void on_frame() override {
         key_frames += engine().input().key("P");
-        fire_frames += engine().input().button("Fire");
+        fire_frames += engine().input().held("Fire");
         axis = engine().input().axis("Move X");
     }
 };

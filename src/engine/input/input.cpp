@@ -1,50 +1,190 @@
 #include "engine/input/input.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tharvos {
 
-void Input::begin_frame() {
-    latch(buttons_);
-    latch(keys_);
+namespace {
+
+constexpr std::size_t index_of(InputSource source) { return static_cast<std::size_t>(source); }
+
+float finite_or_zero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+// One frame of smoothing: back towards 0 by gravity, out towards the target by sensitivity.
+float ease(float value, float target, const AxisSmoothing& s, float seconds) {
+    if (s.snap && value * target < 0.0f) value = 0.0f;
+    const bool returning = value * target < 0.0f || std::abs(target) < std::abs(value);
+    const float step = (returning ? s.gravity : s.sensitivity) * seconds;
+    if (std::abs(target - value) <= step) return target;
+    return value + std::copysign(step, target - value);
 }
 
-void Input::latch(Switches& switches) {
-    for (auto& [name, s] : switches) {
-        s.pressed = s.went_down;
-        s.released = s.went_up;
-        s.went_down = s.went_up = false;
+}  // namespace
+
+bool Input::Switch::any() const {
+    return std::any_of(holds.begin(), holds.end(), [](uint16_t n) { return n > 0; });
+}
+
+void Input::Switch::take(InputSource source) {
+    if (!any()) went_down = true;
+    ++holds[index_of(source)];
+}
+
+void Input::Switch::let_go(InputSource source) {
+    uint16_t& n = holds[index_of(source)];
+    if (n == 0) return;
+    --n;
+    if (!any()) went_up = true;
+}
+
+void Input::Switch::latch() {
+    held = any();
+    pressed = went_down;
+    released = went_up;
+    went_down = went_up = false;
+}
+
+void Input::use_map(const InputMap& map) {
+    for (Key& key : keys_) key.buttons.clear();
+    for (Axis& axis : axes_) {
+        axis.feeds.clear();
+        axis.smoothing.reset();
     }
+    for (const InputBinding& b : map.bindings) {
+        if (b.target == InputBinding::Target::Button) {
+            const uint32_t button = intern_button(b.name);
+            keys_[intern_key(b.physical)].buttons.push_back(button);
+            continue;
+        }
+        const bool from_key = b.kind == PhysicalKind::Switch;
+        const uint32_t source = from_key ? intern_key(b.physical) : intern_physical_axis(b.physical);
+        axes_[intern_axis(b.name)].feeds.push_back({from_key, source, b.factor});
+    }
+    for (const auto& [name, smoothing] : map.smoothing) axes_[intern_axis(name)].smoothing = smoothing;
+    clear();
 }
 
-void Input::change(Switches& switches, std::string_view name, bool down) {
-    auto it = switches.find(name);
-    if (it == switches.end()) it = switches.emplace(std::string(name), Switch{}).first;
-    Switch& s = it->second;
-    if (down && !s.held) s.went_down = true;
-    if (!down && s.held) s.went_up = true;
-    s.held = down;
+uint32_t Input::intern_key(std::string_view name) {
+    const uint32_t id = key_ids_.intern(name);
+    if (id == keys_.size()) keys_.emplace_back();
+    return id;
 }
 
-const Input::Switch& Input::state(const Switches& switches, std::string_view name) {
+uint32_t Input::intern_button(std::string_view name) {
+    const uint32_t id = button_ids_.intern(name);
+    if (id == buttons_.size()) buttons_.emplace_back();
+    return id;
+}
+
+uint32_t Input::intern_axis(std::string_view name) {
+    const uint32_t id = axis_ids_.intern(name);
+    if (id == axes_.size()) axes_.emplace_back();
+    return id;
+}
+
+uint32_t Input::intern_physical_axis(std::string_view name) {
+    const uint32_t id = physical_axis_ids_.intern(name);
+    if (id == physical_axes_.size()) {
+        const PhysicalInput* known = find_physical_input(name);
+        const bool motion = known && known->kind == PhysicalKind::Motion;
+        physical_axes_.push_back({motion ? PhysicalKind::Motion : PhysicalKind::Axis});
+    }
+    return id;
+}
+
+void Input::press_key(InputSource source, std::string_view name) {
+    Key& key = keys_[intern_key(name)];
+    if (key.state.holds[index_of(source)] > 0) return;
+    key.state.take(source);
+    for (uint32_t button : key.buttons) buttons_[button].state.take(source);
+}
+
+void Input::release_key(InputSource source, std::string_view name) {
+    const uint32_t id = key_ids_.find(name);
+    if (id == NameIds::kNone || keys_[id].state.holds[index_of(source)] == 0) return;
+    Key& key = keys_[id];
+    key.state.let_go(source);
+    for (uint32_t button : key.buttons) buttons_[button].state.let_go(source);
+}
+
+void Input::move_axis(InputSource source, std::string_view name, float value) {
+    PhysicalAxis& axis = physical_axes_[intern_physical_axis(name)];
+    if (axis.kind == PhysicalKind::Motion) axis.moved[index_of(source)] += finite_or_zero(value);
+    else axis.value[index_of(source)] = finite_or_zero(value);
+}
+
+void Input::set_button(InputSource source, std::string_view name, bool held) {
+    Button& button = buttons_[intern_button(name)];
+    bool& direct = button.direct[index_of(source)];
+    if (direct == held) return;
+    direct = held;
+    if (held) button.state.take(source);
+    else button.state.let_go(source);
+}
+
+void Input::set_axis(InputSource source, std::string_view name, float value) {
+    axes_[intern_axis(name)].direct[index_of(source)] = finite_or_zero(value);
+}
+
+const Input::Switch& Input::button_state(uint32_t id) const {
     static const Switch kUntouched;
-    const auto it = switches.find(name);
-    return it == switches.end() ? kUntouched : it->second;
+    return id < buttons_.size() ? buttons_[id].state : kUntouched;
 }
 
-void Input::set_axis(std::string_view name, float value) {
-    auto it = axes_.find(name);
-    if (it == axes_.end()) axes_.emplace(std::string(name), value);
-    else it->second = value;
+const Input::Switch& Input::key_state(std::string_view name) const {
+    static const Switch kUntouched;
+    const uint32_t id = key_ids_.find(name);
+    return id == NameIds::kNone ? kUntouched : keys_[id].state;
 }
 
-float Input::axis(std::string_view name) const {
-    const auto it = axes_.find(name);
-    return it == axes_.end() ? 0.0f : it->second;
+const Input::Axis& Input::axis_state(uint32_t id) const {
+    static const Axis kUntouched;
+    return id < axes_.size() ? axes_[id] : kUntouched;
+}
+
+float Input::combined_raw(const Axis& axis) const {
+    float best = 0.0f;
+    const auto consider = [&best](float value) {
+        if (std::abs(value) > std::abs(best)) best = value;
+    };
+    for (std::size_t s = 0; s < kInputSourceCount; ++s) {
+        float keys = 0.0f;
+        for (const AxisFeed& feed : axis.feeds) {
+            if (!feed.from_key) consider(physical_axes_[feed.index].value[s] * feed.factor);
+            else if (keys_[feed.index].state.holds[s] > 0) keys += feed.factor;
+        }
+        consider(std::clamp(keys, -1.0f, 1.0f));
+        consider(axis.direct[s]);
+    }
+    return best;
+}
+
+void Input::begin_frame(double seconds) {
+    for (Key& key : keys_) key.state.latch();
+    for (Button& button : buttons_) button.state.latch();
+    for (PhysicalAxis& axis : physical_axes_) {
+        if (axis.kind != PhysicalKind::Motion) continue;
+        axis.value = axis.moved;
+        axis.moved = {};
+    }
+    const auto step = static_cast<float>(seconds);
+    for (Axis& axis : axes_) {
+        axis.raw = combined_raw(axis);
+        axis.smoothed = axis.smoothing ? ease(axis.smoothed, axis.raw, *axis.smoothing, step) : axis.raw;
+    }
+    pointers_.begin_frame();
 }
 
 void Input::clear() {
-    buttons_.clear();
-    keys_.clear();
-    axes_.clear();
+    for (Key& key : keys_) key.state = {};
+    for (Button& button : buttons_) button = {};
+    for (PhysicalAxis& axis : physical_axes_) axis.value = axis.moved = {};
+    for (Axis& axis : axes_) {
+        axis.direct = {};
+        axis.raw = axis.smoothed = 0.0f;
+    }
+    pointers_.clear();
 }
 
 }  // namespace tharvos
