@@ -124,6 +124,11 @@ const BadScript kBadScripts[] = {
     {"key down", 2, "test.txt:1: key down: usage: key down NAME"},
     {"input axis Move", 2, "test.txt:1: input axis: usage: input axis NAME VALUE"},
     {"input axis Move X fast", 2, "test.txt:1: input axis: VALUE must be a number, not \"fast\""},
+    {"input source nobody", 2,
+     "test.txt:1: input source: NAME must be one of keyboard, mouse, controller, touch, driver, bot, not \"nobody\""},
+    {"pointer down 1 x 2", 2, "test.txt:1: pointer down: X must be a number, not \"x\""},
+    {"pointer move 1 2", 2, "test.txt:1: pointer move: usage: pointer move ID X Y"},
+    {"pointer up", 2, "test.txt:1: pointer up: usage: pointer up ID"},
     {"damage player 10", 2, "test.txt:1: damage player: no live fps::Player"},
     {"damage enemies 1 10", 2, "test.txt:1: damage enemies: 1 enemies asked for, 0 living"},
     {"damage enemies all -5", 2, "test.txt:1: damage enemies: AMOUNT must be >= 0, not -5"},
@@ -209,6 +214,31 @@ TEST_F(Driver, KeyTapHoldsTheKeyForExactlyOneFrame) {
         "input hold Fire\nframes 2\ninput release Fire\nframes 1\nexpect statics.DriverProbe.fire_frames == 2\n"
         "input axis Move X -0.5\nframes 1\nexpect statics.DriverProbe.axis == -0.5\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, InputSourceChoosesWhoTheDriverWritesAs) {
+    // Two sources hold Fire: one letting go keeps it held.
+    const ScriptRun r = run(
+        "input source keyboard\ninput hold Fire\ninput source controller\ninput hold Fire\ninput release Fire\n"
+        "frames 2\nexpect statics.DriverProbe.fire_frames == 2\n"
+        "input source keyboard\ninput release Fire\nframes 1\nexpect statics.DriverProbe.fire_frames == 2\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, PointersGoDownMoveAndUpByIdInScreenPixels) {
+    const ScriptRun r = run(
+        "pointer down 4 100 200\ninput source touch\npointer down 4 1 2\nframes 1\n"
+        "pointer move 4 110.5 210\ninput source driver\npointer move 4 120 220\npointer up 4\nframes 1\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto& pointers = game.engine().input().pointers();
+    ASSERT_EQ(pointers.size(), 2u);
+    EXPECT_EQ(pointers[0].source, InputSource::Driver);
+    EXPECT_EQ(pointers[0].position, Vec2(120.0f, 220.0f));
+    EXPECT_TRUE(pointers[0].released && !pointers[0].down);
+    EXPECT_EQ(pointers[1].source, InputSource::Touch);
+    EXPECT_EQ(pointers[1].id, 4);
+    EXPECT_EQ(pointers[1].position, Vec2(110.5f, 210.0f));
+    EXPECT_TRUE(pointers[1].down && !pointers[1].pressed);
 }
 
 TEST_F(Driver, PrefsAreSetReadAndCleared) {

@@ -78,7 +78,7 @@ void read_bindings(const json& bindings, InputMap& map) {
         }
         if (targets.empty()) fail(where + ": the list is empty");
         for (std::size_t i = 0; i < targets.size(); ++i)
-            map.bindings.push_back(read_target(targets[i], *physical, fmt::format("{}, entry {}", where, i + 1)));
+            map.bindings.push_back(read_target(targets[i], *physical, fmt::format("{}, entry {}", where, i)));
     }
 }
 
