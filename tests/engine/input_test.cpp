@@ -77,6 +77,7 @@ const EdgeCase kEdgeCases[] = {
      {{{down(kKeyboard), down(kKeyboard)}, kPressed}, {{up(kKeyboard)}, kReleased}}},
     {"letting go of what a source never held changes nothing",
      {{{down(kKeyboard)}, kPressed}, {{up(kPad)}, kHeld}, {{}, kHeld}}},
+    {"letting go of an idle button is no release", {{{up(kPad)}, kIdle}, {{down(kPad)}, kPressed}}},
     {"up and down again between two frames is released, pressed and held",
      {{{down(kKeyboard)}, kPressed}, {{up(kKeyboard), down(kKeyboard)}, {true, true, true}}, {{}, kHeld}}},
 };
