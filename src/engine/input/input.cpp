@@ -22,19 +22,15 @@ float ease(float value, float target, const AxisSmoothing& s, float seconds) {
 
 }  // namespace
 
-bool Input::Switch::any() const {
-    return std::any_of(holds.begin(), holds.end(), [](uint16_t n) { return n > 0; });
-}
-
 void Input::Switch::take(InputSource source) {
     if (!any()) went_down = true;
-    ++holds[index_of(source)];
+    if (holds[index_of(source)]++ == 0) holders |= static_cast<uint8_t>(1u << index_of(source));
 }
 
 void Input::Switch::let_go(InputSource source) {
     uint16_t& n = holds[index_of(source)];
     if (n == 0) return;
-    --n;
+    if (--n == 0) holders &= static_cast<uint8_t>(~(1u << index_of(source)));
     if (!any()) went_up = true;
 }
 
@@ -95,14 +91,14 @@ uint32_t Input::intern_physical_axis(std::string_view name) {
 
 void Input::press_key(InputSource source, std::string_view name) {
     Key& key = keys_[intern_key(name)];
-    if (key.state.holds[index_of(source)] > 0) return;
+    if (key.state.held_by(index_of(source))) return;
     key.state.take(source);
     for (uint32_t button : key.buttons) buttons_[button].state.take(source);
 }
 
 void Input::release_key(InputSource source, std::string_view name) {
     const uint32_t id = key_ids_.find(name);
-    if (id == NameIds::kNone || keys_[id].state.holds[index_of(source)] == 0) return;
+    if (id == NameIds::kNone || !keys_[id].state.held_by(index_of(source))) return;
     Key& key = keys_[id];
     key.state.let_go(source);
     for (uint32_t button : key.buttons) buttons_[button].state.let_go(source);
@@ -144,19 +140,22 @@ const Input::Axis& Input::axis_state(uint32_t id) const {
 }
 
 float Input::combined_raw(const Axis& axis) const {
-    float best = 0.0f;
-    const auto consider = [&best](float value) {
-        if (std::abs(value) > std::abs(best)) best = value;
-    };
-    for (std::size_t s = 0; s < kInputSourceCount; ++s) {
-        float keys = 0.0f;
-        for (const AxisFeed& feed : axis.feeds) {
-            if (!feed.from_key) consider(physical_axes_[feed.index].value[s] * feed.factor);
-            else if (keys_[feed.index].state.holds[s] > 0) keys += feed.factor;
+    const auto larger = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
+    PerSource sticks{}, keys{};
+    for (const AxisFeed& feed : axis.feeds) {
+        if (feed.from_key) {
+            const Switch& key = keys_[feed.index].state;
+            if (!key.any()) continue;
+            for (std::size_t s = 0; s < kInputSourceCount; ++s)
+                if (key.held_by(s)) keys[s] += feed.factor;
+            continue;
         }
-        consider(std::clamp(keys, -1.0f, 1.0f));
-        consider(axis.direct[s]);
+        const PerSource& value = physical_axes_[feed.index].value;
+        for (std::size_t s = 0; s < kInputSourceCount; ++s) sticks[s] = larger(sticks[s], value[s] * feed.factor);
     }
+    float best = 0.0f;
+    for (std::size_t s = 0; s < kInputSourceCount; ++s)
+        best = larger(best, larger(larger(sticks[s], std::clamp(keys[s], -1.0f, 1.0f)), axis.direct[s]));
     return best;
 }
 

@@ -91,13 +91,15 @@ private:
     // A key or a named button as every source holds it.
     struct Switch {
         std::array<uint16_t, kInputSourceCount> holds{};  // per source: how many things hold it
+        uint8_t holders = 0;     // a bit per source with holds, so the frame's reads stay cheap
         bool went_down = false;  // since the frame began
         bool went_up = false;
         bool held = false;  // this frame
         bool pressed = false;
         bool released = false;
 
-        bool any() const;
+        bool any() const { return holders != 0; }
+        bool held_by(std::size_t source) const { return (holders >> source) & 1u; }
         void take(InputSource source);
         void let_go(InputSource source);
         void latch();
