@@ -54,8 +54,8 @@ void Input::use_map(const InputMap& map) {
             continue;
         }
         const bool from_key = b.kind == PhysicalKind::Switch;
-        const uint32_t source = from_key ? intern_key(b.physical) : intern_physical_axis(b.physical);
-        axes_[intern_axis(b.name)].feeds.push_back({from_key, source, b.factor});
+        const uint32_t physical = from_key ? intern_key(b.physical) : intern_physical_axis(b.physical);
+        axes_[intern_axis(b.name)].feeds.push_back({from_key, physical, b.factor});
     }
     for (const auto& [name, smoothing] : map.smoothing) axes_[intern_axis(name)].smoothing = smoothing;
     clear();
