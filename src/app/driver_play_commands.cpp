@@ -82,8 +82,12 @@ void call(DriverContext& ctx, const CommandArgs& args) {
     op->call(*target, arg);
 }
 
-void key_down(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().press_key(ctx.input_source, args.tail(0)); }
-void key_up(DriverContext& ctx, const CommandArgs& args) { ctx.engine.input().release_key(ctx.input_source, args.tail(0)); }
+void key_down(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().press_key(ctx.input_source, args.tail(0));
+}
+void key_up(DriverContext& ctx, const CommandArgs& args) {
+    ctx.engine.input().release_key(ctx.input_source, args.tail(0));
+}
 
 // Down for exactly one frame: the frame sees it pressed, the next sees it released.
 void key_tap(DriverContext& ctx, const CommandArgs& args) {

@@ -101,7 +101,8 @@ TEST_P(Edges, OfKeysAndTheButtonsTheyAreMappedTo) {
     const ButtonId jump = input.button_id("Jump");
     int frame = 0;
     for (const FrameStep& step : GetParam().frames) {
-        for (const Change& c : step.changes) c.down ? input.press_key(c.source, "Space") : input.release_key(c.source, "Space");
+        for (const Change& c : step.changes)
+            c.down ? input.press_key(c.source, "Space") : input.release_key(c.source, "Space");
         input.begin_frame(kFrame);
         EXPECT_EQ((Seen{input.key("Space"), input.key_pressed("Space"), input.key_released("Space")}), step.seen)
             << "key, frame " << frame;

@@ -106,7 +106,8 @@ std::string syntax_error(const std::string& file, const json::parse_error& e) {
     const auto at = what.find(" at line ");
     const auto colon = at == std::string::npos ? at : what.find(": ", at);
     if (colon == std::string::npos) return fmt::format("{}: malformed JSON ({})", file, what);
-    return fmt::format("{}: {}: malformed JSON ({})", file, what.substr(at + 4, colon - at - 4), what.substr(colon + 2));
+    const std::string place = what.substr(at + 4, colon - at - 4);
+    return fmt::format("{}: {}: malformed JSON ({})", file, place, what.substr(colon + 2));
 }
 
 }  // namespace
