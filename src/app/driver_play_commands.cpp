@@ -1,5 +1,6 @@
-// The driver commands that play: frames and seconds, buttons, operations, keys, named
-// inputs, pointers and damage through the frameworks' own damage paths.
+// The driver commands that play: frames and seconds, buttons and taps (and the screen they
+// land on), operations, keys, named inputs, pointers and damage through the frameworks' own
+// damage paths.
 #include <optional>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 
@@ -28,8 +30,45 @@ void seconds(DriverContext& ctx, const CommandArgs& args) {
     ctx.host.run_frames(HeadlessHost::frames_for(s));
 }
 
-void click_button(Button& button) {
-    if (!button.click()) bad_command(fmt::format("button \"{}\" is not interactable", button.object().path()));
+std::string point_text(Vec2 point) { return fmt::format("({:g}, {:g})", point.x, point.y); }
+
+// A button with a UiRect is clicked as a finger would click it: at the centre of its box,
+// through the UI's dispatch, so whatever lies over it there stops the click. A button without
+// a box cannot be touched at all; the driver clicks it by name.
+void click_button(DriverContext& ctx, Button& button) {
+    const std::string path = button.object().path();
+    if (!button.interactable) bad_command(fmt::format("button \"{}\" is not interactable", path));
+    const UiRect* rect = button.object().get<UiRect>();
+    if (!rect) {
+        button.click();
+        return;
+    }
+    const CanvasScaler& canvas = ctx.engine.canvas();
+    const Vec2 point = canvas.to_screen(rect->canvas_box(canvas.canvas()).centre());
+    UiEvents& ui = ctx.engine.ui();
+    if (ui.button_at(point) != &button) {
+        const Object* cover = ui.hit(point);
+        bad_command(cover ? fmt::format("button \"{}\" is covered by \"{}\" at {}", path, cover->path(), point_text(point))
+                          : fmt::format("button \"{}\" is off the screen at {}", path, point_text(point)));
+    }
+    ui.click(point);
+}
+
+// Screen pixels from the top left corner, as a finger touches them.
+void tap(DriverContext& ctx, const CommandArgs& args) {
+    const Vec2 point{static_cast<float>(read_number(args[0], "X")), static_cast<float>(read_number(args[1], "Y"))};
+    const Vec2 screen = ctx.engine.canvas().screen();
+    if (point.x < 0.0f || point.y < 0.0f || point.x > screen.x || point.y > screen.y)
+        bad_command(fmt::format("{} is off the {:g}x{:g} screen", point_text(point), screen.x, screen.y));
+    ctx.engine.ui().click(point);
+}
+
+void screen(DriverContext& ctx, const CommandArgs& args) {
+    const int32_t width = read_int(args[0], "WIDTH");
+    const int32_t height = read_int(args[1], "HEIGHT");
+    if (!ctx.engine.canvas().set_screen(width, height))
+        bad_command(fmt::format("WIDTH and HEIGHT must be 1 to {} pixels, not {} and {}", CanvasScaler::kMaxSide,
+                                width, height));
 }
 
 // "Next2" matches any type's Next2; "GameManager.Next2" only that type's.
@@ -47,7 +86,7 @@ void click(DriverContext& ctx, const CommandArgs& args) {
         Button* button = o->live() ? o->get<Button>() : nullptr;
         if (!button) continue;
         for (const ButtonBinding& binding : button->onClick)
-            if (binding_matches(binding, op, arg)) return click_button(*button);
+            if (binding_matches(binding, op, arg)) return click_button(ctx, *button);
     }
     bad_command(arg ? fmt::format("no live button is bound to {} with {}", op, *arg)
                     : fmt::format("no live button is bound to {}", op));
@@ -64,7 +103,7 @@ void press(DriverContext& ctx, const CommandArgs& args) {
     }
     Button* button = object->get<Button>();
     if (!button) bad_command(fmt::format("\"{}\" has no Button", object->path()));
-    click_button(*button);
+    click_button(ctx, *button);
 }
 
 void call(DriverContext& ctx, const CommandArgs& args) {
@@ -165,6 +204,8 @@ void add_play_commands(std::vector<DriverCommand>& table) {
         {"seconds", "S", 1, 1, seconds},
         {"click", "OP [ARG]", 1, kRest, click},
         {"press", "NAME", 1, kRest, press},
+        {"tap", "X Y", 2, 2, tap},
+        {"screen", "WIDTH HEIGHT", 2, 2, screen},
         {"call", "TYPE.OP [ARG]", 1, kRest, call},
         {"key down", "NAME", 1, kRest, key_down},
         {"key up", "NAME", 1, kRest, key_up},

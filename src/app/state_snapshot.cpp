@@ -63,9 +63,9 @@ json object_json(const Object& o) {
     json entry = {{"path", o.path()}, {"active", o.active()}, {"live", o.live()}, {"tag", o.tag()}};
     const Text* text = o.get<Text>();
     const Image* image = o.get<Image>();
-    if (text) entry["text"] = text->text;
+    if (text) entry["text"] = text->text();
     if (image) entry["color"] = image->color.to_json_bytes();
-    else if (text) entry["color"] = text->color.to_json_bytes();
+    else if (text) entry["color"] = text->color().to_json_bytes();
     if (image) entry["fill"] = image->fill;
     entry["position"] = vec3_json(o.world_position());
     return entry;

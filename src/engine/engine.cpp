@@ -13,6 +13,7 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)), random_(options_.seed), world_(scheduler_) {
     log_.set_echo(options_.echo_log);
     if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
+    if (auto error = assets_.load(options_.assets_dir); !error.empty()) log_.write(error);
     open_store();
     load_input_map();
 }
@@ -59,7 +60,7 @@ std::string Engine::load_now(const std::string& scene_name) {
     const SceneDesc* desc = scene_desc(scene_name, error);
     BuiltObjects built;
     // Build the new scene before the old one goes, so a broken file leaves the game playable.
-    if (desc) error = SceneBuilder(*this, world_, *desc).build_scene(built);
+    if (desc) error = SceneBuilder(*this, world_, *desc, assets_).build_scene(built);
     if (!error.empty()) {
         log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));
         return error;
@@ -75,7 +76,7 @@ std::string Engine::load_now(const std::string& scene_name) {
 Object* Engine::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
     BuiltObjects built;
     const SceneDesc* scene = active_scene_;
-    std::string error = scene ? SceneBuilder(*this, world_, *scene).build_copy(prefab, built) : "no scene is loaded";
+    std::string error = scene ? SceneBuilder(*this, world_, *scene, assets_).build_copy(prefab, built) : "no scene is loaded";
     if (!error.empty()) {
         log_.write(fmt::format("Template \"{}\" not copied: {}", prefab.name, error));
         return nullptr;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/asset_catalog.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -15,6 +16,8 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_desc.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/ui_events.hpp"
 
 namespace tharvos {
 
@@ -46,6 +49,12 @@ public:
     PhysicsWorld& physics() { return physics_; }
     Scheduler& scheduler() { return scheduler_; }
     World& world() { return world_; }
+    // The screen's size, set by the host, and the canvas fitted to it.
+    CanvasScaler& canvas() { return canvas_; }
+    // Clicks and touches, in screen pixels, to the UI's buttons.
+    UiEvents& ui() { return ui_; }
+    // The sprites, fonts, ... that scene fields may name: the assets folder's manifest.
+    const AssetCatalog& assets() const { return assets_; }
     const EngineOptions& options() const { return options_; }
 
     // One frame: input, scene starts, every-frame hooks, routines and delayed calls that are
@@ -102,6 +111,9 @@ private:
     PhysicsWorld physics_;
     Scheduler scheduler_;
     World world_;
+    CanvasScaler canvas_;
+    UiEvents ui_{world_, canvas_};
+    AssetCatalog assets_;
 
     std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes_;  // parsed once
     const SceneDesc* active_scene_ = nullptr;

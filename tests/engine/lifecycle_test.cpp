@@ -7,6 +7,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "support/temp_game.hpp"
 
@@ -208,10 +209,10 @@ TEST(UiRect, BoxesFollowAnchorsThroughParentRects) {
         "children": [{"name": "Button", "components": [
           {"type": "UiRect", "anchor": [0.5, 1], "offset": [0, -20], "size": [100, 40]}]}]}]})");
     ASSERT_EQ(game.load("Ui"), "");
-    const auto panel = game.engine().world().find("Panel")->get<UiRect>()->canvas_box();
+    const auto panel = game.engine().world().find("Panel")->get<UiRect>()->canvas_box(CanvasScaler::kReference);
     EXPECT_EQ(panel.min, (Vec2{880, 0}));
     EXPECT_EQ(panel.max, (Vec2{1280, 200}));
-    const auto button = game.engine().world().find("Panel/Button")->get<UiRect>()->canvas_box();
+    const auto button = game.engine().world().find("Panel/Button")->get<UiRect>()->canvas_box(CanvasScaler::kReference);
     EXPECT_EQ(button.min, (Vec2{1030, 160}));
     EXPECT_EQ(button.max, (Vec2{1130, 200}));
     EXPECT_TRUE(button.contains({1080, 180}));

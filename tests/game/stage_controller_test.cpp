@@ -54,12 +54,12 @@ TEST(StageController, BannerShowsTheFirstWaveTotalOverTenThenSevenOfSeven) {
     game.frames(1);
     auto* count = game.engine().world().find("Canvas/TotalEnemyTxt")->get<Text>();
     // Stage setup ran after the spawner placed the first wave.
-    EXPECT_EQ(count->text, std::to_string(first_wave) + "/" + std::to_string(first_wave));
+    EXPECT_EQ(count->text(), std::to_string(first_wave) + "/" + std::to_string(first_wave));
     kill_all(game.engine());
     game.frames(2);  // the frame that starts the banner writes the count before raising it to 10
-    EXPECT_EQ(count->text, std::to_string(first_wave) + "/10");
+    EXPECT_EQ(count->text(), std::to_string(first_wave) + "/10");
     game.seconds(2.1);
-    EXPECT_EQ(count->text, "7/7");
+    EXPECT_EQ(count->text(), "7/7");
 }
 
 TEST(StageController, CompletingAgainPaysAgainAndLeavingEarlyKeepsThePay) {

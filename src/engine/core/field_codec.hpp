@@ -3,12 +3,14 @@
 // references are resolved through SceneRefs while the scene (or a template copy) is built.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_catalog.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
@@ -26,6 +28,7 @@ public:
     virtual Object* object(std::string_view path) const = 0;
     virtual const Prefab* prefab(std::string_view name) const = 0;
     virtual const Material* material(std::string_view name) const = 0;
+    virtual const AssetCatalog& assets() const = 0;
 };
 
 std::string describe_json(const nlohmann::json& value);  // a short quote of a value for errors
@@ -119,6 +122,49 @@ struct FieldCodec<T*> {
         out = object ? object->get<T>() : nullptr;
         if (object && !out) return "names " + describe_json(v) + ", which has no component of the field's type";
         return {};
+    }
+};
+
+// A sprite, a font, ...: a name the assets offer, or empty (null or "") for none.
+template <AssetKind K>
+struct FieldCodec<AssetRef<K>> {
+    static std::string assign(AssetRef<K>& out, const nlohmann::json& v, const SceneRefs& refs) {
+        if (v.is_null()) {
+            out = {};
+            return {};
+        }
+        const std::string_view kind = asset_kind_name(K);
+        if (!v.is_string()) return "must be a " + std::string(kind) + " name, not " + describe_json(v);
+        const std::string& name = v.get_ref<const std::string&>();
+        if (!name.empty() && !refs.assets().offers(K, name))
+            return "names " + std::string(kind) + " " + describe_json(v) + ", which " + refs.assets().source() +
+                   " does not offer";
+        out = {name};
+        return {};
+    }
+};
+
+// An enum written in scenes by name. A type opts in by specialising EnumNames:
+//     template <> struct EnumNames<Align> {
+//         static constexpr std::pair<std::string_view, Align> kNames[] = {{"left", Align::Left}, ...};
+//     };
+template <class E>
+struct EnumNames;
+
+template <class E>
+    requires(std::is_enum_v<E> && requires { EnumNames<E>::kNames; })
+struct FieldCodec<E> {
+    static std::string assign(E& out, const nlohmann::json& v, const SceneRefs&) {
+        if (v.is_string())
+            for (const auto& [name, value] : EnumNames<E>::kNames)
+                if (name == v.get_ref<const std::string&>()) {
+                    out = value;
+                    return {};
+                }
+        std::string choices;
+        for (const auto& [name, value] : EnumNames<E>::kNames)
+            choices += (choices.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+        return "must be one of " + choices + ", not " + describe_json(v);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/registry.hpp"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tharvos {
 
@@ -13,6 +15,12 @@ std::string describe_json(const nlohmann::json& value) {
 Registry& Registry::global() {
     static Registry registry;
     return registry;
+}
+
+void Registry::fail_duplicate(const std::string& name) {
+    // Types register before main runs, so there is no log yet: stderr is the one place.
+    std::fprintf(stderr, "tharvos: behaviour type \"%s\" is registered twice\n", name.c_str());
+    std::exit(EXIT_FAILURE);
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

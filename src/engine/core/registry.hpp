@@ -75,11 +75,26 @@ public:
 
     // Members may be declared in a base class of T (shared stage-controller fields).
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
+        requires(std::is_base_of_v<C, T> && !std::is_function_v<F>)
     TypeBuilder& field(std::string name, F C::*member) {
         info_.fields.push_back({std::move(name), [member](Behaviour& b, const nlohmann::json& v,
                                                           const SceneRefs& refs) {
                                     return FieldCodec<F>::assign(static_cast<T&>(b).*member, v, refs);
+                                }});
+        return *this;
+    }
+    // A field set through a setter, for a behaviour that must see every change (a text keeps
+    // what it displays and its change counter in step with what is set).
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(std::string name, void (C::*setter)(V)) {
+        using Value = std::remove_cvref_t<V>;
+        info_.fields.push_back({std::move(name), [setter](Behaviour& b, const nlohmann::json& v,
+                                                          const SceneRefs& refs) {
+                                    Value value{};
+                                    auto error = FieldCodec<Value>::assign(value, v, refs);
+                                    if (error.empty()) (static_cast<T&>(b).*setter)(std::move(value));
+                                    return error;
                                 }});
         return *this;
     }
@@ -136,8 +151,11 @@ class Registry {
 public:
     static Registry& global();
 
+    // Two types under one name would make scenes and buttons reach whichever came first, so a
+    // second registration of a name ends the program at start with one line on stderr (exit 1).
     template <class T>
     bool add(std::string name, void (*describe)(TypeBuilder<T>&)) {
+        if (find(name)) fail_duplicate(name);
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
@@ -154,6 +172,8 @@ public:
     void reset_statics() const;
 
 private:
+    [[noreturn]] static void fail_duplicate(const std::string& name);
+
     std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 

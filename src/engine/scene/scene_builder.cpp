@@ -22,8 +22,8 @@ Object* find_among(const std::vector<Object*>& roots, std::string_view path) {
 
 class Refs final : public SceneRefs {
 public:
-    Refs(const SceneDesc& scene, std::vector<Object*> roots, bool inside_copy)
-        : scene_(scene), roots_(std::move(roots)), inside_copy_(inside_copy) {}
+    Refs(const SceneDesc& scene, const AssetCatalog& assets, std::vector<Object*> roots, bool inside_copy)
+        : scene_(scene), assets_(assets), roots_(std::move(roots)), inside_copy_(inside_copy) {}
 
     Object* object(std::string_view path) const override {
         // Inside a template copy, "" is the copy itself and other paths start below it.
@@ -32,9 +32,11 @@ public:
     }
     const Prefab* prefab(std::string_view name) const override { return scene_.prefab(name); }
     const Material* material(std::string_view name) const override { return scene_.material(name); }
+    const AssetCatalog& assets() const override { return assets_; }
 
 private:
     const SceneDesc& scene_;
+    const AssetCatalog& assets_;
     std::vector<Object*> roots_;
     bool inside_copy_;
 };
@@ -116,7 +118,7 @@ std::string SceneBuilder::build_scene(BuiltObjects& out) const {
         out.roots.push_back(make(root, nullptr, out));
         flatten(root, descs);
     }
-    const Refs refs(scene_, out.roots, false);
+    const Refs refs(scene_, assets_, out.roots, false);
     auto error = assign_fields(descs, out, refs, "");
     if (!error.empty()) out = {};
     return error;
@@ -126,7 +128,7 @@ std::string SceneBuilder::build_copy(const Prefab& prefab, BuiltObjects& out) co
     std::vector<const ObjectDesc*> descs;
     out.roots.push_back(make(prefab.root, nullptr, out));
     flatten(prefab.root, descs);
-    const Refs refs(scene_, out.roots, true);
+    const Refs refs(scene_, assets_, out.roots, true);
     auto error = assign_fields(descs, out, refs, fmt::format("template \"{}\": ", prefab.name));
     if (!error.empty()) out = {};
     return error;

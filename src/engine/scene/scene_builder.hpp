@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/asset_catalog.hpp"
 #include "engine/core/built_objects.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene/scene_desc.hpp"
@@ -16,8 +17,10 @@ class World;
 // references from its roots; a template copy resolves them inside the copy.
 class SceneBuilder {
 public:
-    // `engine` is only handed on to the objects; `world` is the one they will join.
-    SceneBuilder(Engine& engine, World& world, const SceneDesc& scene) : engine_(engine), world_(world), scene_(scene) {}
+    // `engine` is only handed on to the objects; `world` is the one they will join; `assets`
+    // says which sprites and fonts fields may name.
+    SceneBuilder(Engine& engine, World& world, const SceneDesc& scene, const AssetCatalog& assets)
+        : engine_(engine), world_(world), scene_(scene), assets_(assets) {}
 
     // On failure returns one line naming the file, the object and the field; `out` is then empty.
     std::string build_scene(BuiltObjects& out) const;
@@ -31,6 +34,7 @@ private:
     Engine& engine_;
     World& world_;
     const SceneDesc& scene_;
+    const AssetCatalog& assets_;
 };
 
 }  // namespace tharvos

@@ -41,7 +41,7 @@ void GameManager::place_at_spawn_point() {
 
 void GameManager::on_frame() {
     tick_stage();
-    set_text(Medi, std::to_string(store().get_int(keys::kMediKit)));
+    set_number_text(Medi, "", store().get_int(keys::kMediKit), shown_medikits_);
 }
 
 Routine GameManager::ShowComplete() {

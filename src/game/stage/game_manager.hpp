@@ -54,6 +54,7 @@ private:
     Object* spawn_point(int32_t index) const;
 
     fps::Player* fps_player = nullptr;
+    std::optional<int32_t> shown_medikits_;
 };
 
 }  // namespace tharvos

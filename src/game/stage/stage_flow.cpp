@@ -22,7 +22,15 @@ void StageFlow<Controller>::set_shown(Object* object, bool shown) const {
 
 template <class Controller>
 void StageFlow<Controller>::set_text(Text* text, const std::string& value) const {
-    if (text) text->text = value;
+    if (text) text->set_text(value);
+}
+
+template <class Controller>
+void StageFlow<Controller>::set_number_text(Text* text, std::string_view prefix, int32_t value,
+                                            std::optional<int32_t>& shown) const {
+    if (shown == value) return;
+    shown = value;
+    set_text(text, std::string(prefix) + std::to_string(value));
 }
 
 template <class Controller>
@@ -63,7 +71,7 @@ void StageFlow<Controller>::set_sky_and_fog() {
 
 template <class Controller>
 void StageFlow<Controller>::tick_stage() {
-    set_text(Level, "LEVEL " + std::to_string(MenuManager::Checkstage));
+    set_number_text(Level, "LEVEL ", MenuManager::Checkstage, shown_stage_);
     if (Controller::CheckEnemyDead == 1) write_enemy_count();
     if (Controller::CheckCompleterTwo == 1 && EnemySpawner::RandVal == 0) {
         // 10 keeps this from firing again until the second wave is placed.

@@ -4,7 +4,9 @@
 // Each controller has its own process-wide stage flags (`Controller::CheckCompleter`, ...) and
 // its own completion routine and spawn placement.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
@@ -55,6 +57,8 @@ protected:
 
     void set_shown(Object* object, bool shown) const;
     void set_text(Text* text, const std::string& value) const;
+    // A label refreshed every frame: written only when `value` differs from what it last showed.
+    void set_number_text(Text* text, std::string_view prefix, int32_t value, std::optional<int32_t>& shown) const;
     // The completion routines' first step: 500 coins, and the new balance in the log.
     void pay_completion_reward();
     // Puts the player at a spawn point, its collider with it.
@@ -71,6 +75,7 @@ private:
     void next(int32_t map);
 
     RoutineId failure_ = 0;
+    std::optional<int32_t> shown_stage_;
 };
 
 // Registers what both controllers expose to scenes, buttons and the QA driver.

@@ -1,0 +1,52 @@
+#pragma once
+// Clicks and touches for the UI. The host (or the QA driver) hands in pointer positions in
+// screen pixels; they reach buttons by these rules:
+//
+// - What takes a hit: a live object with a UiRect and either a Button or an Image whose
+//   `raycast` is on. Texts never do, so a button's label does not hide its button. A panel
+//   with an Image blocks whatever lies under it.
+// - Which one: the topmost under the point, in drawing order: root objects in creation
+//   order, each object drawn before its children, children in sibling order. What is drawn
+//   later is on top. Points off the screen hit nothing.
+// - Who is clicked: the first Button on the hit object or above it (an icon inside a button
+//   passes the click to its button). A hit with no button there, or on a button that is not
+//   interactable, clicks nothing: it is blocked, not passed down.
+// - A pointer (the mouse, or a finger by id) clicks when it goes down and comes up at points
+//   where the same button would be clicked.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace tharvos {
+
+class Button;
+class CanvasScaler;
+class Object;
+class World;
+
+class UiEvents {
+public:
+    UiEvents(const World& world, const CanvasScaler& scaler) : world_(world), scaler_(scaler) {}
+
+    // The topmost object that takes a hit at the point, or null.
+    Object* hit(Vec2 screen_point) const;
+    // The button a click at the point would reach, interactable or not; null when nothing
+    // there takes clicks.
+    Button* button_at(Vec2 screen_point) const;
+
+    // A click: down and up at one point. Returns the button clicked, or null.
+    Button* click(Vec2 screen_point) const;
+
+    void pointer_down(int32_t pointer, Vec2 screen_point);
+    // Returns the button clicked, or null. A pointer that never went down clicks nothing.
+    Button* pointer_up(int32_t pointer, Vec2 screen_point);
+
+private:
+    const World& world_;
+    const CanvasScaler& scaler_;
+    std::vector<std::pair<int32_t, Vec2>> downs_;  // where each pointer that is down went down
+};
+
+}  // namespace tharvos
