@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -28,6 +29,14 @@ public:
     bool interactable = true;
 
     bool click();  // false when the button could not be clicked
+
+    // Never shared by two buttons in one run, so a press can be matched to its release
+    // without keeping a pointer to a button that may be gone by then.
+    uint64_t serial() const { return serial_; }
+
+private:
+    static inline uint64_t next_serial_ = 0;
+    uint64_t serial_ = ++next_serial_;
 };
 
 }  // namespace tharvos

@@ -57,17 +57,17 @@ Button* UiEvents::click(Vec2 screen_point) const {
 
 void UiEvents::pointer_down(int32_t pointer, Vec2 screen_point) {
     std::erase_if(downs_, [pointer](const auto& down) { return down.first == pointer; });
-    downs_.emplace_back(pointer, screen_point);
+    const Button* button = button_at(screen_point);
+    downs_.emplace_back(pointer, button ? button->serial() : 0);
 }
 
 Button* UiEvents::pointer_up(int32_t pointer, Vec2 screen_point) {
-    const auto down = std::ranges::find(downs_, pointer, &std::pair<int32_t, Vec2>::first);
+    const auto down = std::ranges::find(downs_, pointer, &std::pair<int32_t, uint64_t>::first);
     if (down == downs_.end()) return nullptr;
-    const Vec2 went_down = down->second;
+    const uint64_t pressed = down->second;
     downs_.erase(down);
-    // Judged when the pointer comes up, so a button gone or covered since the press is not clicked.
     Button* button = button_at(screen_point);
-    return button && button == button_at(went_down) && button->click() ? button : nullptr;
+    return button && button->serial() == pressed && button->click() ? button : nullptr;
 }
 
 }  // namespace tharvos

@@ -11,8 +11,9 @@
 // - Who is clicked: the first Button on the hit object or above it (an icon inside a button
 //   passes the click to its button). A hit with no button there, or on a button that is not
 //   interactable, clicks nothing: it is blocked, not passed down.
-// - A pointer (the mouse, or a finger by id) clicks when it goes down and comes up at points
-//   where the same button would be clicked.
+// - A pointer (the mouse, or a finger by id) clicks the button it went down on if it comes up
+//   over that same button. A button that appears under a finger that is already down (a panel
+//   opening) is not clicked by its release.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ public:
 private:
     const World& world_;
     const CanvasScaler& scaler_;
-    std::vector<std::pair<int32_t, Vec2>> downs_;  // where each pointer that is down went down
+    std::vector<std::pair<int32_t, uint64_t>> downs_;  // each pointer that is down: its button's serial, or 0
 };
 
 }  // namespace tharvos
