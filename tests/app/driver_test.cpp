@@ -207,6 +207,71 @@ TEST_F(Driver, ClickPressAndCallReachTheBoundOperations) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
+// Buttons with a box are clicked through the UI's dispatch, at their centre; a tap is a click
+// at a point of the screen, in pixels.
+constexpr const char* kTouch = R"({"objects": [
+    {"name": "Probe", "components": [{"type": "DriverProbe"}]},
+    {"name": "Canvas", "components": [{"type": "UiRect", "stretch": true}], "children": [
+        {"name": "Left", "components": [{"type": "UiRect", "anchor": [0, 0.5], "offset": [100, 0], "size": [100, 100]},
+            {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 1}]}],
+         "children": [{"name": "Label", "components": [{"type": "UiRect", "stretch": true}, {"type": "Text", "text": "L"}]}]},
+        {"name": "Right", "components": [{"type": "UiRect", "anchor": [1, 0.5], "offset": [-100, 0], "size": [100, 100]},
+            {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 10}]}]},
+        {"name": "Under", "components": [{"type": "UiRect", "size": [100, 100]},
+            {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 100}]}]},
+        {"name": "Cover", "components": [{"type": "UiRect", "size": [300, 300]}, {"type": "Image"}]},
+        {"name": "Offside", "components": [{"type": "UiRect", "anchor": [1, 0.5], "offset": [120, 0], "size": [100, 100]},
+            {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 1000}]}]},
+        {"name": "Bare", "components": [
+            {"type": "Button", "onClick": [{"target": "Probe", "call": "DriverProbe.Add", "arg": 5}]}]}
+    ]}
+]})";
+
+TEST_F(Driver, PressClickAndTapReachButtonsAsAFingerWould) {
+    game.write_scene("Touch", kTouch);
+    const ScriptRun r = run(
+        "load Touch\n"
+        "press Left\n"              // through its label, which takes no touches
+        "click Add 10\n"            // Right
+        "press Bare\n"              // no box: by name only
+        "expect statics.DriverProbe.count == 16\n"
+        "tap 100 360\n"             // Left
+        "tap 640 360\n"             // the cover over Under: nothing
+        "tap 1180 360\n"            // Right
+        "tap 5 5\n"                 // nothing there
+        "expect statics.DriverProbe.count == 27\n"
+        "screen 2340 1080\n"        // 19.5:9: the canvas is 1560x720 at 1.5 pixels a unit
+        "tap 150 540\n"             // Left
+        "tap 2190 540\n"            // Right, still 100 units from the right edge
+        "press Right\n"
+        "expect statics.DriverProbe.count == 48\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+const BadScript kBadTouches[] = {
+    {"press Under", 2, "test.txt:1: press: button \"Canvas/Under\" is covered by \"Canvas/Cover\" at (640, 360)"},
+    {"click Add 100", 2, "test.txt:1: click: button \"Canvas/Under\" is covered by \"Canvas/Cover\" at (640, 360)"},
+    {"press Offside", 2, "test.txt:1: press: button \"Canvas/Offside\" is off the screen at (1400, 360)"},
+    {"tap 1281 10", 2, "test.txt:1: tap: (1281, 10) is off the 1280x720 screen"},
+    {"tap 10 -0.5", 2, "test.txt:1: tap: (10, -0.5) is off the 1280x720 screen"},
+    {"tap x 10", 2, "test.txt:1: tap: X must be a number, not \"x\""},
+    {"tap 5", 2, "test.txt:1: tap: usage: tap X Y"},
+    {"screen 0 720", 2, "test.txt:1: screen: WIDTH and HEIGHT must be 1 to 16384 pixels, not 0 and 720"},
+    {"screen wide 720", 2, "test.txt:1: screen: WIDTH must be a 32-bit whole number, not \"wide\""},
+};
+
+TEST_F(Driver, CoveredButtonsAndTapsOffTheScreenAreBadCommands) {
+    game.write_scene("Touch", kTouch);
+    for (const BadScript& c : kBadTouches) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(game.engine().load_now("Touch"), "");
+        const ScriptRun r = run(c.script);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
+    EXPECT_EQ(DriverProbe::count, 0);
+}
+
 TEST_F(Driver, KeyTapHoldsTheKeyForExactlyOneFrame) {
     const ScriptRun r = run(
         "key tap P\nframes 2\nexpect statics.DriverProbe.key_frames == 1\n"

@@ -62,6 +62,30 @@ TEST(StageController, BannerShowsTheFirstWaveTotalOverTenThenSevenOfSeven) {
     EXPECT_EQ(count->text(), "7/7");
 }
 
+TEST(StageController, TheStageAndMedikitLabelsChangeOnlyWithTheirNumbers) {
+    testing::MapGame game;
+    MenuManager::Checkstage = 4;
+    game.engine().store().set_int("MediKit", 2);
+    ASSERT_EQ(game.load("IndustryScene"), "");
+    game.frames(1);
+    const Text& level = *game.engine().world().find("Canvas/Level")->get<Text>();
+    const Text& medi = *game.engine().world().find("Canvas/Medi")->get<Text>();
+    EXPECT_EQ(level.text(), "LEVEL 4");
+    EXPECT_EQ(medi.text(), "2");
+    const uint64_t level_revision = level.revision(), medi_revision = medi.revision();
+    game.frames(30);
+    EXPECT_EQ(level.revision(), level_revision);
+    EXPECT_EQ(medi.revision(), medi_revision);
+
+    game.engine().store().set_int("MediKit", 3);
+    MenuManager::Checkstage = 5;
+    game.frames(1);
+    EXPECT_EQ(medi.text(), "3");
+    EXPECT_EQ(medi.revision(), medi_revision + 1);
+    EXPECT_EQ(level.text(), "LEVEL 5");
+    EXPECT_EQ(level.revision(), level_revision + 1);
+}
+
 TEST(StageController, CompletingAgainPaysAgainAndLeavingEarlyKeepsThePay) {
     testing::MapGame game;
     for (int round = 1; round <= 2; ++round) {
