@@ -21,10 +21,8 @@ std::string_view asset_kind_name(AssetKind kind);
 // font for a text.
 template <AssetKind K>
 struct AssetRef {
-    static constexpr AssetKind kKind = K;
     std::string name;
 
-    bool empty() const { return name.empty(); }
     friend bool operator==(const AssetRef&, const AssetRef&) = default;
 };
 

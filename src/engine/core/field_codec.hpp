@@ -3,9 +3,9 @@
 // references are resolved through SceneRefs while the scene (or a template copy) is built.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
