@@ -134,7 +134,7 @@ TEST(StageController, SetupCountsTheFirstWaveWhenItComesFirstInTheFile) {
     ASSERT_EQ(game.load("ControllerFirst"), "");
     const int32_t placed = EnemySpawner::RandVal;
     EXPECT_GE(placed, 3);
-    EXPECT_EQ(game.engine().world().find("Count")->get<Text>()->text,
+    EXPECT_EQ(game.engine().world().find("Count")->get<Text>()->text(),
               std::to_string(placed) + "/" + std::to_string(placed));
     Registry::global().reset_statics();
 }
