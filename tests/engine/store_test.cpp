@@ -17,10 +17,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
 #include "engine/store/store.hpp"
+#include "support/processes.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
@@ -47,6 +49,13 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     std::string name = info.param.what;
     std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
+}
+
+void put(Store& store, const std::string& key, const StoreValue& value) {
+    if (auto* number = std::get_if<int32_t>(&value))
+        store.set_int(key, *number);
+    else
+        store.set_text(key, std::get<std::string>(value));
 }
 
 std::string read_bytes(const fs::path& path) {
@@ -98,13 +107,19 @@ TEST(Store, AbsentKeysAndTheOtherTypeReadAsZeroAndEmpty) {
     EXPECT_EQ(store.get_int("nothing"), 0);
     EXPECT_EQ(store.get_text("nothing"), "");
     EXPECT_FALSE(store.has("nothing"));
-    EXPECT_EQ(store.get_text("cash"), "");
-    EXPECT_EQ(store.get_int("Gun"), 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(store.get_text("cash"), "");
+        EXPECT_EQ(store.get_int("Gun"), 0);
+    }
     EXPECT_TRUE(store.has("Gun"));
     EXPECT_FALSE(store.has("gun")) << "keys are case-sensitive";
     EXPECT_EQ(store.get_int("Cash"), 0);
     EXPECT_TRUE(store.durable());
-    EXPECT_TRUE(log.tail(10).empty());
+    const std::string path = store_path(dir);
+    EXPECT_EQ(log.tail(10), (std::vector<std::string>{
+                                path + ": key \"cash\" holds a number where a text is read; it reads as \"\"",
+                                path + ": key \"Gun\" holds a text where a number is read; it reads as 0"}))
+        << "the other type is logged once a key, however often it is read";
 }
 
 TEST(Store, ValuesReadBackAfterReopen) {
@@ -123,12 +138,7 @@ TEST(Store, ValuesReadBackAfterReopen) {
         Store store(store_path(dir), log);
         store.set_text("cash", "replaced below by an int");
         store.set_int("gone", 1);
-        for (auto& [key, value] : written) {
-            if (auto* number = std::get_if<int32_t>(&value))
-                store.set_int(key, *number);
-            else
-                store.set_text(key, std::get<std::string>(value));
-        }
+        for (auto& [key, value] : written) put(store, key, value);
         store.erase("gone");
         store.erase("never there");
     }
@@ -319,12 +329,28 @@ TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceed
 
 INSTANTIATE_TEST_SUITE_P(Store, BlockedWrites, ::testing::ValuesIn(kWriteBlockers), case_name<WriteBlocker>);
 
-// Root ignores file permissions, so the cases that rest on them only run as an ordinary user.
+// A store saved by a game that was killed: its newest commits sit only in the log file (-wal).
+void save_and_get_killed(const std::string& path, const StoreValues& values) {
+    testing::ChildProcess game([&]() -> std::string {
+        QuietLog log;
+        Store store(path, log);
+        for (auto& [key, value] : values) put(store, key, value);
+        kill(getpid(), SIGKILL);
+        return {};
+    });
+    game.finish();
+}
+
+const StoreValues kSaved = {{"cash", 500}, {"Gun", std::string("AK")}};
+
+void make_read_only(const fs::path& path) { fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec); }
+
+// These rest on file permissions, which root ignores: they run as an ordinary user.
 struct UnwritablePlace {
     const char* what;
     std::string (*prepare)(const TempDir& dir);  // returns the store path
     StoreValues readable;                       // what was saved there before
-    bool needs_permissions = true;
+    const char* reason;                         // what the log line gives as the reason
 };
 const UnwritablePlace kUnwritablePlaces[] = {
     {"file standing where the folder goes",
@@ -333,63 +359,101 @@ const UnwritablePlace kUnwritablePlaces[] = {
          return store_path_in((dir.path() / "tharvos").string());
      },
      {},
-     false},
+     "(cannot create its folder: "},
     {"read-only folder",
      [](const TempDir& dir) {
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path(dir);
      },
-     {}},
+     {},
+     " is not writable (Permission denied)"},
     {"folder that cannot be created",
      [](const TempDir& dir) {
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path_in((dir.path() / "tharvos").string());
      },
-     {}},
+     {},
+     "(cannot create its folder: Permission denied)"},
     {"saved store in a read-only folder",
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(store_path(dir), log).set_int("cash", 500);
+             Store store(store_path(dir), log);
+             store.set_int("cash", 500);
+             store.set_text("Gun", "AK");
          }
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path(dir);
      },
-     {{"cash", 500}}},
+     kSaved,
+     " is not writable (Permission denied)"},
+    // SQLite cannot read such a file in place: it needs an index file (-shm) it cannot create.
+    {"read-only folder with a leftover log and no index",
+     [](const TempDir& dir) {
+         save_and_get_killed(store_path(dir), kSaved);
+         EXPECT_TRUE(fs::exists(store_path(dir) + "-wal"));
+         fs::remove(store_path(dir) + "-shm");
+         make_read_only(dir.path());
+         return store_path(dir);
+     },
+     kSaved,
+     " is not writable (Permission denied)"},
     {"read-only file",
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(store_path(dir), log).set_int("cash", 500);
+             Store store(store_path(dir), log);
+             store.set_int("cash", 500);
+             store.set_text("Gun", "AK");
          }
          fs::permissions(store_path(dir), fs::perms::owner_read);
          return store_path(dir);
      },
-     {{"cash", 500}}},
+     kSaved,
+     "(the file is read-only)"},
 };
+
+// Every file under `folder`, with a hash of its bytes.
+std::map<std::string, std::size_t> folder_contents(const fs::path& folder) {
+    std::map<std::string, std::size_t> contents;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it); it.increment(error))
+        if (it->is_regular_file())
+            contents[fs::relative(it->path(), folder).string()] = std::hash<std::string>{}(read_bytes(it->path()));
+    return contents;
+}
 
 class UnwritableStore : public ::testing::TestWithParam<UnwritablePlace> {};
 
-TEST_P(UnwritableStore, LogsOnceAndKeepsValuesInMemory) {
-    if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
-    TempDir dir;
-    const std::string path = GetParam().prepare(dir);
-    QuietLog log;
-    Store store(path, log);
-    EXPECT_FALSE(store.durable());
-    EXPECT_EQ(store.entries(), GetParam().readable);
-    store.set_int("cash", 900);
-    store.set_text("Gun", "AK");
-    store.clear();
-    store.set_int("kills", 3);
-    EXPECT_EQ(store.get_int("kills"), 3);
-    EXPECT_FALSE(store.has("cash"));
-
-    auto lines = log.tail(10);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind(path + ": ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("in memory"), std::string::npos) << lines[0];
-    EXPECT_EQ(read_bytes(path).empty(), GetParam().readable.empty()) << "a saved file is never touched";
+TEST_P(UnwritableStore, ReadsWhatIsThereSaysWhyAndKeepsChangesInMemory) {
+    testing::run_as_ordinary_user([] {
+        TempDir dir;
+        const std::string path = GetParam().prepare(dir);
+        const auto before = folder_contents(dir.path());
+        QuietLog log;
+        {
+            Store store(path, log);
+            EXPECT_EQ(store.saving(), Store::Saving::kCannot);
+            EXPECT_FALSE(store.durable());
+            EXPECT_EQ(store.entries(), GetParam().readable);
+            store.set_int("cash", 900);
+            store.set_text("Gun", "M4");
+            store.clear();
+            store.set_int("kills", 3);
+            EXPECT_EQ(store.get_int("kills"), 3);
+            EXPECT_FALSE(store.has("cash"));
+            EXPECT_EQ(store.not_saving_reason(), log.tail(1).at(0));
+        }
+        auto lines = log.tail(10);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(path + ": nothing can be saved (", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(GetParam().reason), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("; progress is kept in memory for this run only"), std::string::npos) << lines[0];
+        // A reader may leave SQLite's empty companion files beside a file it may not write.
+        const auto after = folder_contents(dir.path());
+        for (const auto& [name, hash] : before)
+            EXPECT_TRUE(after.contains(name) && after.at(name) == hash) << name << " is left as it was";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritablePlaces), case_name<UnwritablePlace>);
