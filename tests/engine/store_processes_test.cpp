@@ -185,13 +185,12 @@ TEST(StoreProcesses, AWriteThatTimedOutIsRetriedAloneAndLeavesOtherRowsAlone) {
     }
     EXPECT_EQ(other.finish(), "committed");
 
-    const StoreValues saved = saved_values(path);
-    EXPECT_EQ(saved.at("cash"), StoreValue(200));
-    EXPECT_EQ(saved.at("Rate"), StoreValue(1));
-    EXPECT_FALSE(saved.contains("Gun3"));
-    EXPECT_EQ(saved.at("other"), StoreValue(7)) << "the other program's row survives";
-    EXPECT_EQ(saved.at("kills"), StoreValue(5)) << "a row this run did not change is not rewritten";
-    EXPECT_EQ(saved.size(), 33u);
+    StoreValues expected = {{"cash", 200}, {"Rate", 1},
+                            {"other", 7},   // the other program's row survives
+                            {"kills", 5}};  // and a row this run did not change is not written over
+    for (int key = 0; key < 30; ++key)
+        if (key != 3) expected.emplace(fmt::format("Gun{}", key), key);
+    EXPECT_EQ(saved_values(path), expected);
     auto lines = log.tail(10);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], path + ": cannot save \"cash\" (database is locked); kept in memory, saved with the next "

@@ -21,6 +21,8 @@
 #include <optional>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/store/store.hpp"
 #include "support/processes.hpp"
 #include "support/temp_game.hpp"
@@ -297,34 +299,45 @@ const WriteBlocker kWriteBlockers[] = {
 
 class BlockedWrites : public ::testing::TestWithParam<WriteBlocker> {};
 
-TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceeds) {
-    TempDir dir;
-    const std::string path = store_path(dir);
-    QuietLog log;
-    Store store(path, log);
-    store.set_int("cash", 100);
-    store.set_int("kills", 1);
+// What was left unsaved goes to the file with the next write that succeeds, or, failing that,
+// when the game quits.
+TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteOrAtQuit) {
+    for (const bool quit_instead : {false, true}) {
+        SCOPED_TRACE(quit_instead ? "caught up by quitting" : "caught up by the next write");
+        TempDir dir;
+        const std::string path = store_path(dir);
+        QuietLog log;
+        {
+            Store store(path, log);
+            store.set_int("cash", 100);
+            store.set_int("kills", 1);
 
-    auto unblock = GetParam().block(path);
-    store.set_int("cash", 200);
-    store.erase("kills");
-    store.set_text("Gun", "AK");
-    store.set_int("cash", 300);
-    // Lifted before checking: the size limit would also swallow the test's own output.
-    unblock();
-    EXPECT_FALSE(store.durable());
-    EXPECT_EQ(store.get_int("cash"), 300);
-    EXPECT_EQ(store.get_text("Gun"), "AK");
+            auto unblock = GetParam().block(path);
+            store.set_int("cash", 200);
+            store.erase("kills");
+            store.set_text("Gun", "AK");
+            store.set_int("cash", 300);
+            // Lifted before checking: the size limit would also swallow the test's own output.
+            unblock();
+            EXPECT_FALSE(store.durable());
+            EXPECT_EQ(store.get_int("cash"), 300);
+            EXPECT_EQ(store.get_text("Gun"), "AK");
 
-    auto failures = log.tail(10);
-    ASSERT_EQ(failures.size(), 1u) << failures.back();
-    EXPECT_NE(failures[0].find(path + ": cannot save \"cash\" ("), std::string::npos) << failures[0];
+            auto failures = log.tail(10);
+            ASSERT_EQ(failures.size(), 1u) << failures.back();
+            EXPECT_NE(failures[0].find(path + ": cannot save \"cash\" ("), std::string::npos) << failures[0];
 
-    store.set_int("Rate", 1);
-    EXPECT_TRUE(store.durable());
-    QuietLog reopen_log;
-    Store reopened(path, reopen_log);
-    EXPECT_EQ(reopened.entries(), (StoreValues{{"cash", 300}, {"Gun", std::string("AK")}, {"Rate", 1}}));
+            if (!quit_instead) {
+                store.set_int("Rate", 1);
+                EXPECT_TRUE(store.durable());
+            }
+        }
+        EXPECT_EQ(log.tail(10).size(), 1u);
+        StoreValues expected = {{"cash", 300}, {"Gun", std::string("AK")}};
+        if (!quit_instead) expected.emplace("Rate", 1);
+        QuietLog reopen_log;
+        EXPECT_EQ(Store(path, reopen_log).entries(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BlockedWrites, ::testing::ValuesIn(kWriteBlockers), case_name<WriteBlocker>);
@@ -457,6 +470,131 @@ TEST_P(UnwritableStore, ReadsWhatIsThereSaysWhyAndKeepsChangesInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritablePlaces), case_name<UnwritablePlace>);
+
+// Rows another program wrote that the game does not expect. Each reads as absent with a log
+// line once (a game reads some keys every frame), prints, and stays in the file as it was.
+struct OddEntry {
+    const char* what;
+    const char* value_sql;  // what the other program stored under "cash"
+    std::string (*read)(const Store& store);
+    const char* reads_as;
+    const char* line;  // the log line after the path, or null for none
+};
+std::string read_int(const Store& store) { return std::to_string(store.get_int("cash")); }
+std::string read_text(const Store& store) { return store.get_text("cash"); }
+const OddEntry kOddEntries[] = {
+    {"text where a number is read", "'500'", read_int, "0",
+     "key \"cash\" holds a text where a number is read; it reads as 0"},
+    {"number where a text is read", "500", read_text, "",
+     "key \"cash\" holds a number where a text is read; it reads as \"\""},
+    {"real number", "1.5", read_int, "0",
+     "key \"cash\" holds \"1.5\", which is neither an int32 nor a text; it reads as absent"},
+    {"integer past 32 bits", "2147483648", read_int, "0",
+     "key \"cash\" holds \"2147483648\", which is neither an int32 nor a text; it reads as absent"},
+    {"blob", "X'01FF'", read_text, "",
+     "key \"cash\" holds \"\\x01\\xff\", which is neither an int32 nor a text; it reads as absent"},
+    {"text that is not UTF-8", "CAST(X'FF41' AS TEXT)", read_text, "\xff" "A", nullptr},
+};
+
+std::string quoted_cash(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(value) FROM entries WHERE key = 'cash'", -1, &select, nullptr);
+    std::string quoted = sqlite3_step(select) == SQLITE_ROW
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(select, 0))
+                             : "(no row)";
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return quoted;
+}
+
+class OddStoreEntry : public ::testing::TestWithParam<OddEntry> {};
+
+TEST_P(OddStoreEntry, ReadsAsAbsentWithOneLogLineAndIsLeftInTheFile) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    {
+        QuietLog log;
+        Store(path, log).set_int("Rate", 1);
+    }
+    sql(path, fmt::format("INSERT INTO entries VALUES ('cash', {})", GetParam().value_sql).c_str());
+    const std::string stored = quoted_cash(path);
+
+    QuietLog log;
+    {
+        Store store(path, log);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(GetParam().read(store), GetParam().reads_as);
+        store.set_int("Rate", 2);
+        EXPECT_TRUE(store.durable());
+    }
+    const std::vector<std::string> expected =
+        GetParam().line ? std::vector<std::string>{path + ": " + GetParam().line} : std::vector<std::string>{};
+    EXPECT_EQ(log.tail(10), expected);
+    EXPECT_EQ(quoted_cash(path), stored) << "another key's write leaves the row as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, OddStoreEntry, ::testing::ValuesIn(kOddEntries), case_name<OddEntry>);
+
+// The owner of the folder, held here without a store of its own.
+struct OwnerElsewhere {
+    explicit OwnerElsewhere(const std::string& path) {
+        EXPECT_EQ(lock.take(path + ".lock"), StoreLock::Taken::kYes);
+    }
+    StoreLock lock;
+};
+
+TEST(Store, ASecondCopyShowsWhatWasSavedAndWritesNothing) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    {
+        QuietLog log;
+        Store(path, log).set_int("cash", 500);
+    }
+    auto owner = std::make_unique<OwnerElsewhere>(path);
+    QuietLog log;
+    Store second(path, log);
+    EXPECT_EQ(second.saving(), Store::Saving::kSecondCopy);
+    EXPECT_FALSE(second.durable());
+    EXPECT_EQ(second.entries(), (StoreValues{{"cash", 500}}));
+    second.set_int("cash", 900);
+    second.clear();
+    second.set_text("Gun", "AK");
+    EXPECT_EQ(second.entries(), (StoreValues{{"Gun", std::string("AK")}})) << "the run goes on from memory";
+    const std::string line = path + ": another copy of the game is running on this data folder; this one shows the "
+                                    "progress saved so far and saves nothing";
+    EXPECT_EQ(second.not_saving_reason(), line);
+    EXPECT_EQ(log.tail(10), std::vector<std::string>{line});
+
+    // A relaunch after the first copy has quit takes the folder and saves from then on.
+    owner.reset();
+    second.reload();
+    EXPECT_EQ(second.saving(), Store::Saving::kYes);
+    EXPECT_EQ(second.entries(), (StoreValues{{"cash", 500}})) << "nothing the second copy did reached the file";
+    second.set_int("cash", 600);
+    EXPECT_TRUE(second.durable());
+    EXPECT_EQ(second.not_saving_reason(), "");
+}
+
+TEST(Store, ASecondCopyLeavesADamagedFileWhereItIs) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    write_bytes(path, std::string(10000, '\x5a'));
+    OwnerElsewhere owner(path);
+    QuietLog log;
+    {
+        Store second(path, log);
+        EXPECT_EQ(second.saving(), Store::Saving::kSecondCopy);
+        EXPECT_TRUE(second.entries().empty());
+    }
+    EXPECT_TRUE(aside_files(dir).empty()) << "only the owner moves a damaged file aside";
+    EXPECT_EQ(read_bytes(path), std::string(10000, '\x5a'));
+    auto lines = log.tail(10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("saves nothing; the saved progress cannot be read (file is not a database)"),
+              std::string::npos)
+        << lines[0];
+}
 
 TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
     TempDir dir;

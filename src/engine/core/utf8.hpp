@@ -11,11 +11,10 @@ namespace tharvos {
 // text this accepts never stops a dump.
 std::size_t utf8_sequence_length(std::string_view text);
 
-bool is_valid_utf8(std::string_view text);
-
 // `text` with every byte that cannot be shown on one line written as \xNN: bytes that are not
 // part of well-formed UTF-8, and control characters other than tab.
 std::string escape_unprintable(std::string_view text);
+// True when escape_unprintable would change nothing.
 bool is_printable(std::string_view text);
 
 }  // namespace tharvos
