@@ -9,11 +9,13 @@
 
 #include "app/qa_driver.hpp"
 #include "engine/engine.hpp"
+#include "support/case_name.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
 namespace {
 
+using testing::case_name;
 using testing::PrintTo;
 
 constexpr const char* kReplaced = "\xEF\xBF\xBD";  // U+FFFD as UTF-8
@@ -49,17 +51,13 @@ TEST_P(Printing, ReplacesBadBytesAndSaysSoOnce) {
         EXPECT_EQ(err.str(), GetParam().err.empty() ? "" : "test.txt:" + GetParam().err);
     }
     const auto lines = game.engine().log().tail(Log::kKeptLines);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "QA driver: a text that is not valid UTF-8 is printed with U+FFFD in place of what cannot be shown"),
-              1);
+    const std::string note =
+        "QA driver: a text that is not valid UTF-8 is printed with U+FFFD in place of what cannot be shown";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), note), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, Printing, ::testing::ValuesIn(kPrintCases),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+                         case_name<PrintCase>);
 
 TEST(Printing, ALogLineThatIsNotUtf8PrintsInTheState) {
     testing::TempGame game;

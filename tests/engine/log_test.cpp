@@ -2,6 +2,7 @@
 // written by another program, a scene name typed into a script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -9,11 +10,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/utf8.hpp"
+#include "support/case_name.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
 namespace {
 
+using testing::case_name;
 using testing::PrintTo;
 
 struct Line {
@@ -49,18 +52,15 @@ TEST_P(LogLine, IsWrittenPrintableWithANoteOnce) {
     log.write(GetParam().given);
     const bool changed = GetParam().shown != GetParam().given;
     std::vector<std::string> expected = {GetParam().shown};
-    if (changed) expected.push_back("log: the line above held bytes that are not printable UTF-8; each is written as \\xNN");
+    if (changed)
+        expected.push_back("log: the line above held bytes that are not printable UTF-8; each is written as \\xNN");
     expected.push_back(GetParam().shown);
     EXPECT_EQ(log.tail(10), expected);
     for (const std::string& line : log.tail(10)) EXPECT_NO_THROW(nlohmann::json(line).dump()) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Log, LogLine, ::testing::ValuesIn(kLines),
-                         [](const auto& info) {
-                             std::string name = info.param.what;
-                             std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+                         case_name<Line>);
 
 // The printer of the driver's JSON is strict about UTF-8; the log's rules must not let through
 // anything it rejects, nor escape anything it accepts.
@@ -91,7 +91,8 @@ TEST(Log, WriteOnceWritesEachLineOnce) {
         log.write_once("note b");
         log.write("every frame");
     }
-    EXPECT_EQ(log.tail(10), (std::vector<std::string>{"note a", "note b", "every frame", "every frame", "every frame"}));
+    EXPECT_EQ(log.tail(10),
+              (std::vector<std::string>{"note a", "note b", "every frame", "every frame", "every frame"}));
 }
 
 }  // namespace

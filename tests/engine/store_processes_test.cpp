@@ -113,9 +113,11 @@ TEST(StoreProcesses, TwoFreshStartsAtOnceGiveOneOwnerThatKeepsEveryKey) {
             << "round " << round;
         const StoreValues saved = saved_values(path);
         EXPECT_EQ(saved.size(), 20u) << "round " << round;
-        for (int key = 0; key < 20; ++key)
-            EXPECT_TRUE(saved.contains(fmt::format("copy0-key{}", key)) || saved.contains(fmt::format("copy1-key{}", key)))
-                << "round " << round << ": key " << key;
+        for (int key = 0; key < 20; ++key) {
+            const bool saved_by_either = saved.contains(fmt::format("copy0-key{}", key)) ||
+                                         saved.contains(fmt::format("copy1-key{}", key));
+            EXPECT_TRUE(saved_by_either) << "round " << round << ": key " << key;
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <fmt/format.h>
 
 #include "engine/store/store.hpp"
+#include "support/case_name.hpp"
 #include "support/processes.hpp"
 #include "support/temp_game.hpp"
 
@@ -31,6 +32,7 @@ namespace tharvos {
 namespace {
 namespace fs = std::filesystem;
 
+using testing::case_name;
 using testing::PrintTo;
 using testing::TempDir;
 
@@ -45,13 +47,6 @@ struct QuietLog : Log {
         return found;
     }
 };
-
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
 
 void put(Store& store, const std::string& key, const StoreValue& value) {
     if (auto* number = std::get_if<int32_t>(&value))

@@ -40,6 +40,14 @@ void move_companions(const std::string& path, const std::string& aside) {
     }
 }
 
+constexpr std::string_view kSecondCopyText =
+    "another copy of the game is running on this data folder; this one shows the progress saved so far and saves "
+    "nothing";
+
+std::string cannot_save(std::string_view reason) {
+    return fmt::format("nothing can be saved ({}); progress is kept in memory for this run only", reason);
+}
+
 std::string home_dir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
@@ -59,15 +67,15 @@ Store::~Store() {
 void Store::open() {
     std::error_code error;
     if (fs::path folder = fs::path(path_).parent_path(); !folder.empty()) fs::create_directories(folder, error);
-    if (error) return stop_saving(Saving::kCannot, fmt::format("cannot create its folder: {}", error.message()));
+    if (error) return stop_saving(Saving::kCannot, cannot_save("cannot create its folder: " + error.message()));
 
     switch (lock_.take(path_ + ".lock")) {
         case StoreLock::Taken::kYes:
             return open_file();
         case StoreLock::Taken::kHeldElsewhere:
-            return read_without_saving(Saving::kSecondCopy, {});
+            return read_without_saving(Saving::kSecondCopy, kSecondCopyText);
         case StoreLock::Taken::kUnavailable:
-            return read_without_saving(Saving::kCannot, unwritable_reason(lock_.error()));
+            return read_without_saving(Saving::kCannot, cannot_save(unwritable_reason(lock_.error())));
     }
 }
 
@@ -77,7 +85,7 @@ void Store::open_file() {
             saving_ = Saving::kYes;
             return;
         case StoreFile::Opened::kUnwritable:
-            return read_without_saving(Saving::kCannot, unwritable_reason(file_.error()));
+            return read_without_saving(Saving::kCannot, cannot_save(unwritable_reason(file_.error())));
         case StoreFile::Opened::kDamaged:
             return start_fresh(file_.error());
     }
@@ -97,37 +105,32 @@ void Store::start_fresh(const std::string& reason) {
     std::error_code error;
     fs::rename(path_, aside, error);
     if (error)
-        return stop_saving(Saving::kCannot, fmt::format("damaged ({}) and cannot be moved to {} ({}); left as it is",
-                                                        reason, aside, error.message()));
+        return stop_saving(Saving::kCannot,
+                           cannot_save(fmt::format("damaged ({}) and cannot be moved to {} ({}); left as it is",
+                                                   reason, aside, error.message())));
     move_companions(path_, aside);
     log_.write(fmt::format("{}: damaged ({}); moved it to {} and started a fresh store", path_, reason, aside));
 
     if (file_.open(path_, values_, log_) == StoreFile::Opened::kYes)
         saving_ = Saving::kYes;
     else
-        stop_saving(Saving::kCannot, unwritable_reason(file_.error()));
+        stop_saving(Saving::kCannot, cannot_save(unwritable_reason(file_.error())));
 }
 
 // Only the copy that owns the folder moves a damaged file aside; this one reads what it can.
-void Store::read_without_saving(Saving why, const std::string& reason) {
+void Store::read_without_saving(Saving why, std::string_view what) {
     values_.clear();
     std::string unread;
     if (!file_.read(path_, values_, log_)) {
         values_.clear();
         unread = fmt::format("; the saved progress cannot be read ({})", file_.error());
     }
-    stop_saving(why, reason, unread);
+    stop_saving(why, what, unread);
 }
 
-void Store::stop_saving(Saving why, const std::string& reason, std::string_view unread) {
+void Store::stop_saving(Saving why, std::string_view what, std::string_view unread) {
     saving_ = why;
-    not_saving_reason_ =
-        why == Saving::kSecondCopy
-            ? fmt::format("{}: another copy of the game is running on this data folder; this one shows the progress "
-                          "saved so far and saves nothing{}",
-                          path_, unread)
-            : fmt::format("{}: nothing can be saved ({}); progress is kept in memory for this run only{}", path_,
-                          reason, unread);
+    not_saving_reason_ = fmt::format("{}: {}{}", path_, what, unread);
     log_.write(not_saving_reason_);
 }
 
@@ -216,8 +219,8 @@ void Store::save(std::string_view key, const StoreValue* value) {
 
 void Store::save_pending() {
     if (!file_.apply(erase_all_pending_, pending_)) {
-        const std::string what = erase_all_pending_ ? "the erase of every key" : fmt::format("{} changes", pending_.size());
-        return report_unsaved(what);
+        return report_unsaved(erase_all_pending_ ? std::string("the erase of every key")
+                                                 : fmt::format("{} changes", pending_.size()));
     }
     pending_.clear();
     erase_all_pending_ = false;

@@ -65,8 +65,8 @@ private:
     void open_file();
     std::string unwritable_reason(const std::string& error) const;
     void start_fresh(const std::string& reason);
-    void read_without_saving(Saving why, const std::string& reason);
-    void stop_saving(Saving why, const std::string& reason, std::string_view unread = {});
+    void read_without_saving(Saving why, std::string_view what);
+    void stop_saving(Saving why, std::string_view what, std::string_view unread = {});
     void set(std::string_view key, StoreValue value);
     void save(std::string_view key, const StoreValue* value);
     void save_pending();
