@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -115,9 +115,10 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
     return Opened::kYes;
 }
 
-// Two connections switching a new file to WAL at once each hold a read lock and want the write
-// lock; SQLite sees the deadlock and fails one of them at once instead of waiting. A moment
-// later the other has switched the file, and switching it again changes nothing.
+// Two connections opening a new file at once (the folder's lock keeps two copies of the game
+// apart, but not another program) each hold a read lock while switching it to WAL and want the
+// write lock; SQLite sees the deadlock and fails one of them at once instead of waiting. A
+// moment later the other has switched the file, and switching it again changes nothing.
 bool StoreFile::switch_to_wal() {
     for (int attempt = 1;; ++attempt) {
         if (exec("PRAGMA journal_mode=WAL")) return true;
@@ -126,8 +127,8 @@ bool StoreFile::switch_to_wal() {
     }
 }
 
-// Two copies of the game started at once on a fresh folder both find no table; the write
-// transaction makes one of them wait for the other, and the second then creates nothing.
+// Two connections opening a new file at once both find no table; the write transaction makes
+// one wait for the other, and the second then creates nothing.
 bool StoreFile::create_table() {
     if (!exec("BEGIN IMMEDIATE")) return false;
     if (exec(table_statement("CREATE TABLE IF NOT EXISTS").c_str()) && exec("COMMIT")) return true;

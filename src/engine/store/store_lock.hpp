@@ -20,7 +20,6 @@ public:
     // another StoreLock in this one) holds it. kUnavailable: the lock file cannot be opened or
     // locked; error() says why.
     Taken take(const std::string& lock_path);
-    bool held() const { return fd_ >= 0; }
     const std::string& error() const { return error_; }
 
 private:
