@@ -37,7 +37,7 @@ void pref_get(DriverContext& ctx, const CommandArgs& args) {
     const auto it = entries.find(std::string(args[0]));
     nlohmann::json value;
     if (it != entries.end()) std::visit([&](const auto& v) { value = v; }, it->second);
-    ctx.out << value.dump() << '\n';
+    ctx.out << print_json(value, ctx.engine.log()) << '\n';
 }
 
 void pref_clear(DriverContext& ctx, const CommandArgs&) { ctx.engine.clear_store(); }
@@ -94,7 +94,7 @@ void state(DriverContext& ctx, const CommandArgs& args) {
     std::string error;
     const nlohmann::json* value = walk_state_path(snapshot, args.size() ? args.tail(0) : std::string_view(), error);
     if (!value) bad_command(error);
-    ctx.out << value->dump() << '\n';
+    ctx.out << print_json(*value, ctx.engine.log()) << '\n';
 }
 
 struct Comparison {
@@ -121,7 +121,7 @@ void expect(DriverContext& ctx, const CommandArgs& args) {
     if (got && (*got == read_value(wanted_text)) == comparison->wants_equal) return;
     throw CommandError{CommandError::kExpectFailed,
                        fmt::format("expect {} {} {}: got {}", path, comparison->word, wanted_text,
-                                   got ? got->dump() : "nothing (" + error + ")")};
+                                   got ? print_json(*got, ctx.engine.log()) : "nothing (" + error + ")")};
 }
 
 void echo(DriverContext& ctx, const CommandArgs& args) {

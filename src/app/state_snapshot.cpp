@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
@@ -169,6 +170,16 @@ json state_snapshot(Engine& engine) {
     };
     tidy_numbers(state);
     return state;
+}
+
+std::string print_json(const json& value, Log& log) {
+    try {
+        return value.dump();
+    } catch (const json::type_error&) {
+        log.write_once(
+            "QA driver: a text that is not valid UTF-8 is printed with U+FFFD in place of what cannot be shown");
+        return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
 }
 
 const json* walk_state_path(const json& state, std::string_view path, std::string& error) {

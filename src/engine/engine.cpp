@@ -24,9 +24,13 @@ Engine::~Engine() {
     scheduler_.clear();
 }
 
+// A relaunch reads the store again through the same Store, which keeps the data folder's lock:
+// a fresh one would let the lock go, and another copy of the game could take the folder.
 void Engine::open_store() {
-    store_.reset();
-    store_ = std::make_unique<Store>(store_path_in(options_.data_dir), log_);
+    if (store_)
+        store_->reload();
+    else
+        store_ = std::make_unique<Store>(store_path_in(options_.data_dir), log_);
 }
 
 // A game without its mapping still runs: the driver, the touch controls and the bot write

@@ -17,16 +17,22 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/store/store.hpp"
+#include "support/case_name.hpp"
+#include "support/processes.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
 namespace {
 namespace fs = std::filesystem;
 
+using testing::case_name;
 using testing::PrintTo;
 using testing::TempDir;
 
@@ -42,11 +48,11 @@ struct QuietLog : Log {
     }
 };
 
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.what;
-    std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return name;
+void put(Store& store, const std::string& key, const StoreValue& value) {
+    if (auto* number = std::get_if<int32_t>(&value))
+        store.set_int(key, *number);
+    else
+        store.set_text(key, std::get<std::string>(value));
 }
 
 std::string read_bytes(const fs::path& path) {
@@ -98,13 +104,19 @@ TEST(Store, AbsentKeysAndTheOtherTypeReadAsZeroAndEmpty) {
     EXPECT_EQ(store.get_int("nothing"), 0);
     EXPECT_EQ(store.get_text("nothing"), "");
     EXPECT_FALSE(store.has("nothing"));
-    EXPECT_EQ(store.get_text("cash"), "");
-    EXPECT_EQ(store.get_int("Gun"), 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(store.get_text("cash"), "");
+        EXPECT_EQ(store.get_int("Gun"), 0);
+    }
     EXPECT_TRUE(store.has("Gun"));
     EXPECT_FALSE(store.has("gun")) << "keys are case-sensitive";
     EXPECT_EQ(store.get_int("Cash"), 0);
     EXPECT_TRUE(store.durable());
-    EXPECT_TRUE(log.tail(10).empty());
+    const std::string path = store_path(dir);
+    EXPECT_EQ(log.tail(10), (std::vector<std::string>{
+                                path + ": key \"cash\" holds a number where a text is read; it reads as \"\"",
+                                path + ": key \"Gun\" holds a text where a number is read; it reads as 0"}))
+        << "the other type is logged once a key, however often it is read";
 }
 
 TEST(Store, ValuesReadBackAfterReopen) {
@@ -123,12 +135,7 @@ TEST(Store, ValuesReadBackAfterReopen) {
         Store store(store_path(dir), log);
         store.set_text("cash", "replaced below by an int");
         store.set_int("gone", 1);
-        for (auto& [key, value] : written) {
-            if (auto* number = std::get_if<int32_t>(&value))
-                store.set_int(key, *number);
-            else
-                store.set_text(key, std::get<std::string>(value));
-        }
+        for (auto& [key, value] : written) put(store, key, value);
         store.erase("gone");
         store.erase("never there");
     }
@@ -287,44 +294,71 @@ const WriteBlocker kWriteBlockers[] = {
 
 class BlockedWrites : public ::testing::TestWithParam<WriteBlocker> {};
 
-TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteThatSucceeds) {
-    TempDir dir;
-    const std::string path = store_path(dir);
-    QuietLog log;
-    Store store(path, log);
-    store.set_int("cash", 100);
-    store.set_int("kills", 1);
+// What was left unsaved goes to the file with the next write that succeeds, or, failing that,
+// when the game quits.
+TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteOrAtQuit) {
+    for (const bool quit_instead : {false, true}) {
+        SCOPED_TRACE(quit_instead ? "caught up by quitting" : "caught up by the next write");
+        TempDir dir;
+        const std::string path = store_path(dir);
+        QuietLog log;
+        {
+            Store store(path, log);
+            store.set_int("cash", 100);
+            store.set_int("kills", 1);
 
-    auto unblock = GetParam().block(path);
-    store.set_int("cash", 200);
-    store.erase("kills");
-    store.set_text("Gun", "AK");
-    store.set_int("cash", 300);
-    // Lifted before checking: the size limit would also swallow the test's own output.
-    unblock();
-    EXPECT_FALSE(store.durable());
-    EXPECT_EQ(store.get_int("cash"), 300);
-    EXPECT_EQ(store.get_text("Gun"), "AK");
+            auto unblock = GetParam().block(path);
+            store.set_int("cash", 200);
+            store.erase("kills");
+            store.set_text("Gun", "AK");
+            store.set_int("cash", 300);
+            // Lifted before checking: the size limit would also swallow the test's own output.
+            unblock();
+            EXPECT_FALSE(store.durable());
+            EXPECT_EQ(store.get_int("cash"), 300);
+            EXPECT_EQ(store.get_text("Gun"), "AK");
 
-    auto failures = log.tail(10);
-    ASSERT_EQ(failures.size(), 1u) << failures.back();
-    EXPECT_NE(failures[0].find(path + ": cannot save \"cash\" ("), std::string::npos) << failures[0];
+            auto failures = log.tail(10);
+            ASSERT_EQ(failures.size(), 1u) << failures.back();
+            EXPECT_NE(failures[0].find(path + ": cannot save \"cash\" ("), std::string::npos) << failures[0];
 
-    store.set_int("Rate", 1);
-    EXPECT_TRUE(store.durable());
-    QuietLog reopen_log;
-    Store reopened(path, reopen_log);
-    EXPECT_EQ(reopened.entries(), (StoreValues{{"cash", 300}, {"Gun", std::string("AK")}, {"Rate", 1}}));
+            if (!quit_instead) {
+                store.set_int("Rate", 1);
+                EXPECT_TRUE(store.durable());
+            }
+        }
+        EXPECT_EQ(log.tail(10).size(), 1u);
+        StoreValues expected = {{"cash", 300}, {"Gun", std::string("AK")}};
+        if (!quit_instead) expected.emplace("Rate", 1);
+        QuietLog reopen_log;
+        EXPECT_EQ(Store(path, reopen_log).entries(), expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BlockedWrites, ::testing::ValuesIn(kWriteBlockers), case_name<WriteBlocker>);
 
-// Root ignores file permissions, so the cases that rest on them only run as an ordinary user.
+// A store saved by a game that was killed: its newest commits sit only in the log file (-wal).
+void save_and_get_killed(const std::string& path, const StoreValues& values) {
+    testing::ChildProcess game([&]() -> std::string {
+        QuietLog log;
+        Store store(path, log);
+        for (auto& [key, value] : values) put(store, key, value);
+        kill(getpid(), SIGKILL);
+        return {};
+    });
+    game.finish();
+}
+
+const StoreValues kSaved = {{"cash", 500}, {"Gun", std::string("AK")}};
+
+void make_read_only(const fs::path& path) { fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec); }
+
+// These rest on file permissions, which root ignores: they run as an ordinary user.
 struct UnwritablePlace {
     const char* what;
     std::string (*prepare)(const TempDir& dir);  // returns the store path
     StoreValues readable;                       // what was saved there before
-    bool needs_permissions = true;
+    const char* reason;                         // what the log line gives as the reason
 };
 const UnwritablePlace kUnwritablePlaces[] = {
     {"file standing where the folder goes",
@@ -333,66 +367,229 @@ const UnwritablePlace kUnwritablePlaces[] = {
          return store_path_in((dir.path() / "tharvos").string());
      },
      {},
-     false},
+     "(cannot create its folder: "},
     {"read-only folder",
      [](const TempDir& dir) {
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path(dir);
      },
-     {}},
+     {},
+     " is not writable (Permission denied)"},
     {"folder that cannot be created",
      [](const TempDir& dir) {
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path_in((dir.path() / "tharvos").string());
      },
-     {}},
+     {},
+     "(cannot create its folder: Permission denied)"},
     {"saved store in a read-only folder",
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(store_path(dir), log).set_int("cash", 500);
+             Store store(store_path(dir), log);
+             store.set_int("cash", 500);
+             store.set_text("Gun", "AK");
          }
-         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         make_read_only(dir.path());
          return store_path(dir);
      },
-     {{"cash", 500}}},
+     kSaved,
+     " is not writable (Permission denied)"},
+    // SQLite cannot read such a file in place: it needs an index file (-shm) it cannot create.
+    {"read-only folder with a leftover log and no index",
+     [](const TempDir& dir) {
+         save_and_get_killed(store_path(dir), kSaved);
+         EXPECT_TRUE(fs::exists(store_path(dir) + "-wal"));
+         fs::remove(store_path(dir) + "-shm");
+         make_read_only(dir.path());
+         return store_path(dir);
+     },
+     kSaved,
+     " is not writable (Permission denied)"},
     {"read-only file",
      [](const TempDir& dir) {
          {
              QuietLog log;
-             Store(store_path(dir), log).set_int("cash", 500);
+             Store store(store_path(dir), log);
+             store.set_int("cash", 500);
+             store.set_text("Gun", "AK");
          }
          fs::permissions(store_path(dir), fs::perms::owner_read);
          return store_path(dir);
      },
-     {{"cash", 500}}},
+     kSaved,
+     "(the file is read-only)"},
 };
+
+// Every file under `folder`, with a hash of its bytes.
+std::map<std::string, std::size_t> folder_contents(const fs::path& folder) {
+    std::map<std::string, std::size_t> contents;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::end(it); it.increment(error))
+        if (it->is_regular_file())
+            contents[fs::relative(it->path(), folder).string()] = std::hash<std::string>{}(read_bytes(it->path()));
+    return contents;
+}
 
 class UnwritableStore : public ::testing::TestWithParam<UnwritablePlace> {};
 
-TEST_P(UnwritableStore, LogsOnceAndKeepsValuesInMemory) {
-    if (GetParam().needs_permissions && geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
-    TempDir dir;
-    const std::string path = GetParam().prepare(dir);
-    QuietLog log;
-    Store store(path, log);
-    EXPECT_FALSE(store.durable());
-    EXPECT_EQ(store.entries(), GetParam().readable);
-    store.set_int("cash", 900);
-    store.set_text("Gun", "AK");
-    store.clear();
-    store.set_int("kills", 3);
-    EXPECT_EQ(store.get_int("kills"), 3);
-    EXPECT_FALSE(store.has("cash"));
-
-    auto lines = log.tail(10);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind(path + ": ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("in memory"), std::string::npos) << lines[0];
-    EXPECT_EQ(read_bytes(path).empty(), GetParam().readable.empty()) << "a saved file is never touched";
+TEST_P(UnwritableStore, ReadsWhatIsThereSaysWhyAndKeepsChangesInMemory) {
+    testing::run_as_ordinary_user([] {
+        TempDir dir;
+        const std::string path = GetParam().prepare(dir);
+        const auto before = folder_contents(dir.path());
+        QuietLog log;
+        {
+            Store store(path, log);
+            EXPECT_EQ(store.saving(), Store::Saving::kCannot);
+            EXPECT_FALSE(store.durable());
+            EXPECT_EQ(store.entries(), GetParam().readable);
+            store.set_int("cash", 900);
+            store.set_text("Gun", "M4");
+            store.clear();
+            store.set_int("kills", 3);
+            EXPECT_EQ(store.get_int("kills"), 3);
+            EXPECT_FALSE(store.has("cash"));
+            EXPECT_EQ(store.not_saving_reason(), log.tail(1).at(0));
+        }
+        auto lines = log.tail(10);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(path + ": nothing can be saved (", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(GetParam().reason), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("; progress is kept in memory for this run only"), std::string::npos) << lines[0];
+        // A reader may leave SQLite's empty companion files beside a file it may not write.
+        const auto after = folder_contents(dir.path());
+        for (const auto& [name, hash] : before)
+            EXPECT_TRUE(after.contains(name) && after.at(name) == hash) << name << " is left as it was";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritablePlaces), case_name<UnwritablePlace>);
+
+// Rows another program wrote that the game does not expect. Each reads as absent with a log
+// line once (a game reads some keys every frame), prints, and stays in the file as it was.
+struct OddEntry {
+    const char* what;
+    const char* value_sql;  // what the other program stored under "cash"
+    std::string (*read)(const Store& store);
+    const char* reads_as;
+    const char* line;  // the log line after the path, or null for none
+};
+std::string read_int(const Store& store) { return std::to_string(store.get_int("cash")); }
+std::string read_text(const Store& store) { return store.get_text("cash"); }
+const OddEntry kOddEntries[] = {
+    {"text where a number is read", "'500'", read_int, "0",
+     "key \"cash\" holds a text where a number is read; it reads as 0"},
+    {"number where a text is read", "500", read_text, "",
+     "key \"cash\" holds a number where a text is read; it reads as \"\""},
+    {"real number", "1.5", read_int, "0",
+     "key \"cash\" holds \"1.5\", which is neither an int32 nor a text; it reads as absent"},
+    {"integer past 32 bits", "2147483648", read_int, "0",
+     "key \"cash\" holds \"2147483648\", which is neither an int32 nor a text; it reads as absent"},
+    {"blob", "X'01FF'", read_text, "",
+     "key \"cash\" holds \"\\x01\\xff\", which is neither an int32 nor a text; it reads as absent"},
+    {"text that is not UTF-8", "CAST(X'FF41' AS TEXT)", read_text, "\xff" "A", nullptr},
+};
+
+std::string quoted_cash(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT quote(value) FROM entries WHERE key = 'cash'", -1, &select, nullptr);
+    std::string quoted = sqlite3_step(select) == SQLITE_ROW
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(select, 0))
+                             : "(no row)";
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return quoted;
+}
+
+class OddStoreEntry : public ::testing::TestWithParam<OddEntry> {};
+
+TEST_P(OddStoreEntry, ReadsAsAbsentWithOneLogLineAndIsLeftInTheFile) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    {
+        QuietLog log;
+        Store(path, log).set_int("Rate", 1);
+    }
+    sql(path, fmt::format("INSERT INTO entries VALUES ('cash', {})", GetParam().value_sql).c_str());
+    const std::string stored = quoted_cash(path);
+
+    QuietLog log;
+    {
+        Store store(path, log);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(GetParam().read(store), GetParam().reads_as);
+        store.set_int("Rate", 2);
+        EXPECT_TRUE(store.durable());
+    }
+    const std::vector<std::string> expected =
+        GetParam().line ? std::vector<std::string>{path + ": " + GetParam().line} : std::vector<std::string>{};
+    EXPECT_EQ(log.tail(10), expected);
+    EXPECT_EQ(quoted_cash(path), stored) << "another key's write leaves the row as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, OddStoreEntry, ::testing::ValuesIn(kOddEntries), case_name<OddEntry>);
+
+// The owner of the folder, held here without a store of its own.
+struct OwnerElsewhere {
+    explicit OwnerElsewhere(const std::string& path) {
+        EXPECT_EQ(lock.take(path + ".lock"), StoreLock::Taken::kYes);
+    }
+    StoreLock lock;
+};
+
+TEST(Store, ASecondCopyShowsWhatWasSavedAndWritesNothing) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    {
+        QuietLog log;
+        Store(path, log).set_int("cash", 500);
+    }
+    auto owner = std::make_unique<OwnerElsewhere>(path);
+    QuietLog log;
+    Store second(path, log);
+    EXPECT_EQ(second.saving(), Store::Saving::kSecondCopy);
+    EXPECT_FALSE(second.durable());
+    EXPECT_EQ(second.entries(), (StoreValues{{"cash", 500}}));
+    second.set_int("cash", 900);
+    second.clear();
+    second.set_text("Gun", "AK");
+    EXPECT_EQ(second.entries(), (StoreValues{{"Gun", std::string("AK")}})) << "the run goes on from memory";
+    const std::string line = path + ": another copy of the game is running on this data folder; this one shows the "
+                                    "progress saved so far and saves nothing";
+    EXPECT_EQ(second.not_saving_reason(), line);
+    EXPECT_EQ(log.tail(10), std::vector<std::string>{line});
+
+    // A relaunch after the first copy has quit takes the folder and saves from then on.
+    owner.reset();
+    second.reload();
+    EXPECT_EQ(second.saving(), Store::Saving::kYes);
+    EXPECT_EQ(second.entries(), (StoreValues{{"cash", 500}})) << "nothing the second copy did reached the file";
+    second.set_int("cash", 600);
+    EXPECT_TRUE(second.durable());
+    EXPECT_EQ(second.not_saving_reason(), "");
+}
+
+TEST(Store, ASecondCopyLeavesADamagedFileWhereItIs) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    write_bytes(path, std::string(10000, '\x5a'));
+    OwnerElsewhere owner(path);
+    QuietLog log;
+    {
+        Store second(path, log);
+        EXPECT_EQ(second.saving(), Store::Saving::kSecondCopy);
+        EXPECT_TRUE(second.entries().empty());
+    }
+    EXPECT_TRUE(aside_files(dir).empty()) << "only the owner moves a damaged file aside";
+    EXPECT_EQ(read_bytes(path), std::string(10000, '\x5a'));
+    auto lines = log.tail(10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("saves nothing; the saved progress cannot be read (file is not a database)"),
+              std::string::npos)
+        << lines[0];
+}
 
 TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
     TempDir dir;

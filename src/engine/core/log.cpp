@@ -1,5 +1,9 @@
 #include "engine/core/log.hpp"
 
+#include <utility>
+
+#include "engine/core/utf8.hpp"
+
 namespace tharvos {
 
 Log::~Log() {
@@ -13,12 +17,23 @@ void Log::open_file(const std::string& path) {
 }
 
 void Log::write(std::string_view line) {
-    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    if (is_printable(line)) return emit(std::string(line));
+    emit(escape_unprintable(line));
+    if (!std::exchange(escaped_before_, true))
+        emit("log: the line above held bytes that are not printable UTF-8; each is written as \\xNN");
+}
+
+void Log::write_once(std::string_view line) {
+    if (written_once_.emplace(line).second) write(line);
+}
+
+void Log::emit(std::string line) {
+    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     if (file_) {
-        std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fprintf(file_, "%s\n", line.c_str());
         std::fflush(file_);
     }
-    lines_.emplace_back(line);
+    lines_.push_back(std::move(line));
     if (lines_.size() > kKeptLines) lines_.pop_front();
 }
 

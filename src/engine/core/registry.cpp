@@ -7,7 +7,8 @@
 namespace tharvos {
 
 std::string describe_json(const nlohmann::json& value) {
-    std::string text = value.dump();
+    // A driver script can hand in bytes that are not UTF-8; an error message must still print.
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;
 }

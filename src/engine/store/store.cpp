@@ -40,6 +40,14 @@ void move_companions(const std::string& path, const std::string& aside) {
     }
 }
 
+constexpr std::string_view kSecondCopyText =
+    "another copy of the game is running on this data folder; this one shows the progress saved so far and saves "
+    "nothing";
+
+std::string cannot_save(std::string_view reason) {
+    return fmt::format("nothing can be saved ({}); progress is kept in memory for this run only", reason);
+}
+
 std::string home_dir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
@@ -52,20 +60,42 @@ Store::Store(std::string path, Log& log) : path_(std::move(path)), log_(log) {
     open();
 }
 
+Store::~Store() {
+    if (saving_ == Saving::kYes && has_pending()) save_pending();
+}
+
 void Store::open() {
     std::error_code error;
     if (fs::path folder = fs::path(path_).parent_path(); !folder.empty()) fs::create_directories(folder, error);
-    if (error) return run_from_memory(fmt::format("cannot create its folder ({})", error.message()));
+    if (error) return stop_saving(Saving::kCannot, cannot_save("cannot create its folder: " + error.message()));
 
+    switch (lock_.take(path_ + ".lock")) {
+        case StoreLock::Taken::kYes:
+            return open_file();
+        case StoreLock::Taken::kHeldElsewhere:
+            return read_without_saving(Saving::kSecondCopy, kSecondCopyText);
+        case StoreLock::Taken::kUnavailable:
+            return read_without_saving(Saving::kCannot, cannot_save(unwritable_reason(lock_.error())));
+    }
+}
+
+void Store::open_file() {
     switch (file_.open(path_, values_, log_)) {
         case StoreFile::Opened::kYes:
-            file_open_ = true;
+            saving_ = Saving::kYes;
             return;
         case StoreFile::Opened::kUnwritable:
-            return run_from_memory(file_.error());
+            return read_without_saving(Saving::kCannot, cannot_save(unwritable_reason(file_.error())));
         case StoreFile::Opened::kDamaged:
             return start_fresh(file_.error());
     }
+}
+
+// A folder that cannot be written is the plainer reason: SQLite's own words for it blame a
+// file it could not create.
+std::string Store::unwritable_reason(const std::string& error) const {
+    std::string folder = folder_unwritable_reason(path_);
+    return folder.empty() ? error : folder;
 }
 
 // The damaged file is kept, renamed, so nothing the player had is destroyed by the game.
@@ -75,33 +105,66 @@ void Store::start_fresh(const std::string& reason) {
     std::error_code error;
     fs::rename(path_, aside, error);
     if (error)
-        return run_from_memory(
-            fmt::format("damaged ({}) and cannot be moved to {} ({}); left as it is", reason, aside, error.message()));
+        return stop_saving(Saving::kCannot,
+                           cannot_save(fmt::format("damaged ({}) and cannot be moved to {} ({}); left as it is",
+                                                   reason, aside, error.message())));
     move_companions(path_, aside);
     log_.write(fmt::format("{}: damaged ({}); moved it to {} and started a fresh store", path_, reason, aside));
 
     if (file_.open(path_, values_, log_) == StoreFile::Opened::kYes)
-        file_open_ = true;
+        saving_ = Saving::kYes;
     else
-        run_from_memory(file_.error());
+        stop_saving(Saving::kCannot, cannot_save(unwritable_reason(file_.error())));
 }
 
-void Store::run_from_memory(std::string_view reason) {
-    log_.write(fmt::format("{}: {}; progress is kept in memory for this run only", path_, reason));
+// Only the copy that owns the folder moves a damaged file aside; this one reads what it can.
+void Store::read_without_saving(Saving why, std::string_view what) {
+    values_.clear();
+    std::string unread;
+    if (!file_.read(path_, values_, log_)) {
+        values_.clear();
+        unread = fmt::format("; the saved progress cannot be read ({})", file_.error());
+    }
+    stop_saving(why, what, unread);
+}
+
+void Store::stop_saving(Saving why, std::string_view what, std::string_view unread) {
+    saving_ = why;
+    not_saving_reason_ = fmt::format("{}: {}{}", path_, what, unread);
+    log_.write(not_saving_reason_);
+}
+
+void Store::reload() {
+    if (saving_ == Saving::kYes && has_pending()) save_pending();
+    file_.close();
+    values_.clear();
+    pending_.clear();
+    erase_all_pending_ = false;
+    saving_ = Saving::kCannot;
+    not_saving_reason_.clear();
+    reported_failures_.clear();
+    reported_other_type_.clear();
+    open();
 }
 
 int32_t Store::get_int(std::string_view key) const {
     auto entry = values_.find(key);
     if (entry == values_.end()) return 0;
-    const auto* number = std::get_if<int32_t>(&entry->second);
-    return number ? *number : 0;
+    if (const auto* number = std::get_if<int32_t>(&entry->second)) return *number;
+    report_other_type(entry->first, "a text where a number is read; it reads as 0");
+    return 0;
 }
 
 std::string Store::get_text(std::string_view key) const {
     auto entry = values_.find(key);
     if (entry == values_.end()) return {};
-    const auto* text = std::get_if<std::string>(&entry->second);
-    return text ? *text : std::string();
+    if (const auto* text = std::get_if<std::string>(&entry->second)) return *text;
+    report_other_type(entry->first, "a number where a text is read; it reads as \"\"");
+    return {};
+}
+
+void Store::report_other_type(const std::string& key, std::string_view what) const {
+    if (reported_other_type_.insert(key).second) log_.write(fmt::format("{}: key {:?} holds {}", path_, key, what));
 }
 
 bool Store::has(std::string_view key) const {
@@ -120,7 +183,7 @@ void Store::set(std::string_view key, StoreValue value) {
     auto entry = values_.find(key);
     if (entry == values_.end())
         entry = values_.emplace(std::string(key), std::move(value)).first;
-    else if (entry->second == value && !unsaved_)
+    else if (entry->second == value && !pending_.contains(key))
         return;  // already on disk; a game setting its flags every frame costs no writes
     else
         entry->second = std::move(value);
@@ -137,24 +200,33 @@ void Store::erase(std::string_view key) {
 
 void Store::clear() {
     values_.clear();
-    save_all();
+    if (saving_ != Saving::kYes) return;
+    pending_.clear();
+    erase_all_pending_ = true;
+    save_pending();
 }
 
-// `value` null erases the key.
+// `value` null erases the key. With nothing pending the change is written alone; after a
+// failure it joins the pending changes, which go to the file together or not at all.
 void Store::save(std::string_view key, const StoreValue* value) {
-    if (!file_open_) return;
-    if (unsaved_) return save_all();
-    if (!(value ? file_.write(key, *value) : file_.erase(key))) report_unsaved(fmt::format("{:?}", key));
+    if (saving_ != Saving::kYes) return;
+    const bool was_pending = has_pending();
+    if (!was_pending && (value ? file_.write(key, *value) : file_.erase(key))) return;
+    pending_.insert_or_assign(std::string(key), value ? std::optional<StoreValue>(*value) : std::nullopt);
+    if (!was_pending) return report_unsaved(fmt::format("{:?}", key));
+    save_pending();
 }
 
-void Store::save_all() {
-    if (!file_open_) return;
-    unsaved_ = false;
-    if (!file_.rewrite(values_)) report_unsaved("its content");
+void Store::save_pending() {
+    if (!file_.apply(erase_all_pending_, pending_)) {
+        return report_unsaved(erase_all_pending_ ? std::string("the erase of every key")
+                                                 : fmt::format("{} changes", pending_.size()));
+    }
+    pending_.clear();
+    erase_all_pending_ = false;
 }
 
 void Store::report_unsaved(std::string_view what) {
-    unsaved_ = true;
     if (!reported_failures_.insert(file_.error()).second) return;
     log_.write(fmt::format("{}: cannot save {} ({}); kept in memory, saved with the next write that succeeds", path_,
                            what, file_.error()));

@@ -5,21 +5,30 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 namespace tharvos {
 namespace {
 
-// The exact statement SQLite keeps in sqlite_schema for our one table; any other schema is not
-// a store file. STRICT with ANY keeps each value's own type, so an int never comes back a text.
-constexpr const char* kCreateTable =
-    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+// "CREATE TABLE" gives the exact statement SQLite keeps in sqlite_schema for our one table (it
+// drops an "IF NOT EXISTS"); any other schema is not a store file. STRICT with ANY keeps each
+// value's own type, so an int never comes back a text.
+std::string table_statement(std::string_view create) {
+    return fmt::format("{} entries(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID", create);
+}
 
 // Long enough to ride out a short write by another process, short enough not to stall a frame
 // for long; past it the write fails like any other and the value stays in memory.
 constexpr int kBusyTimeoutMs = 100;
+
+// Spread over about the busy timeout.
+constexpr int kWalSwitchAttempts = 50;
 
 // The smallest page size; a database that holds anything is at least one page long.
 constexpr std::uintmax_t kSmallestDatabase = 512;
@@ -39,9 +48,10 @@ void bind_text(sqlite3_stmt* statement, int index, std::string_view text) {
     sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-bool folder_writable(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+std::uintmax_t file_size_or_zero(const std::string& path) {
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
 // Only these three mean something in the path part of an SQLite file URI.
@@ -58,6 +68,13 @@ std::string uri_path(const std::string& path) {
 
 }  // namespace
 
+std::string folder_unwritable_reason(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::string shown = folder.empty() ? "." : folder.string();
+    if (access(shown.c_str(), W_OK) == 0) return {};
+    return fmt::format("its folder {} is not writable ({})", shown, std::strerror(errno));
+}
+
 void StoreFile::CloseDatabase::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
 }
@@ -67,19 +84,9 @@ void StoreFile::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 }
 
 StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, Log& log) {
-    Opened opened = open_for_writing(path, values, log);
-    if (opened != Opened::kUnwritable || folder_writable(path)) return opened;
-    error_ = "its folder is not writable; " + error_;
-    if (values.empty()) read_as_it_is(path, values, log);
-    return opened;
-}
-
-StoreFile::Opened StoreFile::open_for_writing(const std::string& path, StoreValues& values, Log& log) {
     close();
     // SQLite reads a one-byte file as an empty database and would write over it.
-    std::error_code size_error;
-    if (std::uintmax_t size = std::filesystem::file_size(path, size_error);
-        !size_error && size > 0 && size < kSmallestDatabase)
+    if (std::uintmax_t size = file_size_or_zero(path); size > 0 && size < kSmallestDatabase)
         return refuse(Opened::kDamaged, fmt::format("too short to be a database: {} bytes", size));
 
     sqlite3* db = nullptr;
@@ -92,8 +99,7 @@ StoreFile::Opened StoreFile::open_for_writing(const std::string& path, StoreValu
 
     bool has_table = false;
     if (Opened checked = check(has_table); checked != Opened::kYes) return checked;
-    if (has_table && !load(path, values, log)) return refuse_with_last_error();
-    // SQLite quietly opens a file it may not write read-only; the values above still count.
+    // SQLite quietly opens a file it may not write read-only.
     if (sqlite3_db_readonly(db, "main") == 1) return refuse(Opened::kUnwritable, "the file is read-only");
 
     // WAL with synchronous=NORMAL: a commit is complete once its pages are written to the log
@@ -102,25 +108,83 @@ StoreFile::Opened StoreFile::open_for_writing(const std::string& path, StoreValu
     // nothing; only a power cut or OS crash can lose the newest commits, and even then the file
     // stays consistent. FULL would make every coin wait for an fsync: about five times slower
     // on a fast disk (roughly 70 against 15 microseconds a set), far worse on slow flash.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) return refuse_with_last_error();
-    if (!has_table && !exec(kCreateTable)) return refuse_with_last_error();
-    if (!prepare_writes()) return refuse_with_last_error();
+    if (!switch_to_wal() || !exec("PRAGMA synchronous=NORMAL")) return refuse_with_last_error();
+    // The rollback after a failed create has already cleared SQLite's own error.
+    if (!create_table()) return refuse(Opened::kUnwritable, error_);
+    if (!load(path, values, log) || !prepare_writes()) return refuse_with_last_error();
     return Opened::kYes;
 }
 
-// In a read-only folder SQLite cannot create the index file it needs to read a WAL database at
-// all. Nobody can be writing there either, so the main file as last checkpointed is read
-// directly; the failure that made the store unwritable stays the reason given.
-void StoreFile::read_as_it_is(const std::string& path, StoreValues& values, Log& log) {
-    const std::string reason = error_;
+// Two connections opening a new file at once (the folder's lock keeps two copies of the game
+// apart, but not another program) each hold a read lock while switching it to WAL and want the
+// write lock; SQLite sees the deadlock and fails one of them at once instead of waiting. A
+// moment later the other has switched the file, and switching it again changes nothing.
+bool StoreFile::switch_to_wal() {
+    for (int attempt = 1;; ++attempt) {
+        if (exec("PRAGMA journal_mode=WAL")) return true;
+        if ((sqlite3_errcode(db_.get()) & 0xff) != SQLITE_BUSY || attempt == kWalSwitchAttempts) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Two connections opening a new file at once both find no table; the write transaction makes
+// one wait for the other, and the second then creates nothing.
+bool StoreFile::create_table() {
+    if (!exec("BEGIN IMMEDIATE")) return false;
+    if (exec(table_statement("CREATE TABLE IF NOT EXISTS").c_str()) && exec("COMMIT")) return true;
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool StoreFile::read(const std::string& path, StoreValues& values, Log& log) {
+    close();
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) return true;  // nothing saved yet
+    if (std::uintmax_t size = file_size_or_zero(path); size > 0 && size < kSmallestDatabase) {
+        error_ = fmt::format("too short to be a database: {} bytes", size);
+        return false;
+    }
+    if (read_file(path, path, values, log)) return true;
+    return !folder_unwritable_reason(path).empty() && read_copy(path, values, log);
+}
+
+// Reads `file`, naming it `path` in log lines.
+bool StoreFile::read_file(const std::string& file, const std::string& path, StoreValues& values, Log& log) {
+    error_.clear();
+    values.clear();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(("file:" + uri_path(path) + "?immutable=1").c_str(), &db,
+    sqlite3_open_v2(("file:" + uri_path(file) + "?mode=ro").c_str(), &db,
                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     db_.reset(db);
+    if (!db_) {
+        error_ = "out of memory";
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     bool has_table = false;
-    if (db_ && check(has_table) == Opened::kYes && has_table) load(path, values, log);
+    const bool read = check(has_table) == Opened::kYes && (!has_table || load(path, values, log));
+    if (!read && error_.empty()) error_ = last_error();
     close();
-    error_ = reason;
+    return read;
+}
+
+// SQLite reads a file in WAL mode through an index file beside it, which it cannot create in a
+// folder that cannot be written; the newest commits may sit only in the log file (-wal). Nobody
+// can be writing in such a folder, so a copy of the file and its log in a private folder of
+// our own reads exactly what is there.
+bool StoreFile::read_copy(const std::string& path, StoreValues& values, Log& log) {
+    namespace fs = std::filesystem;
+    const std::string reason = error_;
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "tharvos-read-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data())) return false;
+    const fs::path copy = fs::path(pattern) / "progress.db";
+    fs::copy_file(path, copy, error);
+    if (!error && fs::exists(path + "-wal", error)) fs::copy_file(path + "-wal", copy.string() + "-wal", error);
+    const bool read = !error && read_file(copy.string(), path, values, log);
+    fs::remove_all(pattern, error);
+    if (!read) error_ = reason;
+    return read;
 }
 
 void StoreFile::close() {
@@ -135,14 +199,18 @@ void StoreFile::close() {
 StoreFile::Opened StoreFile::check(bool& has_table) {
     Statement integrity = prepare("PRAGMA integrity_check", 0);
     if (!integrity || sqlite3_step(integrity.get()) != SQLITE_ROW) return refuse_with_last_error();
-    if (std::string verdict = column_text(integrity.get(), 0); verdict != "ok")
+    if (std::string verdict = column_text(integrity.get(), 0); verdict != "ok") {
+        // One finding a line; the log line keeps to one.
+        for (auto at = verdict.find('\n'); at != std::string::npos; at = verdict.find('\n', at))
+            verdict.replace(at, 1, "; ");
         return refuse(Opened::kDamaged, "integrity check: " + verdict);
+    }
 
     Statement schema = prepare("SELECT type, name, sql FROM sqlite_schema", 0);
     if (!schema) return refuse_with_last_error();
     int code;
     while ((code = sqlite3_step(schema.get())) == SQLITE_ROW) {
-        if (column_text(schema.get(), 2) != kCreateTable)
+        if (column_text(schema.get(), 2) != table_statement("CREATE TABLE"))
             return refuse(Opened::kDamaged, fmt::format("holds {} {:?}, which is not the store's",
                                                         column_text(schema.get(), 0), column_text(schema.get(), 1)));
         has_table = true;
@@ -199,11 +267,11 @@ bool StoreFile::erase(std::string_view key) {
     return run(erase_.get());
 }
 
-bool StoreFile::rewrite(const StoreValues& values) {
+bool StoreFile::apply(bool erase_all_first, const StoreChanges& changes) {
     if (!exec("BEGIN IMMEDIATE")) return false;
-    bool written = run(erase_all_.get());
-    for (auto entry = values.begin(); written && entry != values.end(); ++entry)
-        written = write(entry->first, entry->second);
+    bool written = !erase_all_first || run(erase_all_.get());
+    for (auto change = changes.begin(); written && change != changes.end(); ++change)
+        written = change->second ? write(change->first, *change->second) : erase(change->first);
     if (written && exec("COMMIT")) return true;
     // The reason is already in error_; a failed commit may have rolled back by itself.
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,15 +17,26 @@ namespace tharvos {
 
 using StoreValue = std::variant<int32_t, std::string>;
 
-// Lets reads look a key up by string_view without building a std::string first.
+// Lets reads look a key up by string_view without building a std::string first. Keys are short
+// names ("cash", "Map111"), and a game reads a few every frame: FNV-1a, inline, costs about a
+// third of the standard library's string hash there.
 struct StoreKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(std::string_view key) const noexcept {
+        uint64_t hash = 14695981039346656037u;
+        for (unsigned char c : key) hash = (hash ^ c) * 1099511628211u;
+        return static_cast<std::size_t>(hash);
+    }
 };
-using StoreValues = std::unordered_map<std::string, StoreValue, StoreKeyHash, std::equal_to<>>;
+template <class Value>
+using StoreMap = std::unordered_map<std::string, Value, StoreKeyHash, std::equal_to<>>;
+using StoreValues = StoreMap<StoreValue>;
+// Changes that still have to reach the file: per key, the value to write, or none to erase it.
+using StoreChanges = StoreMap<std::optional<StoreValue>>;
 
 // The SQLite file under the store: one table of keys and values, checked when it is opened, its
-// statements prepared once and kept for the life of the connection, values always bound.
+// statements prepared once and kept for the life of the connection, values always bound. Every
+// write names its own rows; nothing here rewrites a row it was not asked to change.
 class StoreFile {
 public:
     enum class Opened { kYes, kDamaged, kUnwritable };
@@ -33,20 +45,23 @@ public:
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
 
-    // Opens or creates the file at `path` and reads every entry into `values`.
+    // Opens or creates the file at `path` for writing and reads every entry into `values`.
     // kDamaged: not a database, fails its integrity check, or holds tables that are not ours.
-    // kUnwritable: cannot be opened or written for any other reason (no such folder, read-only,
-    // locked); the entries of a readable read-only file, or of a file in a read-only folder, are
-    // still read.
-    // Unless kYes, the file is left closed and error() says why.
+    // kUnwritable: cannot be opened or written for any other reason (read-only, locked, its
+    // folder cannot be written). Unless kYes, the file is left closed, `values` may hold part of
+    // what was read, and error() says why.
     Opened open(const std::string& path, StoreValues& values, Log& log);
+    // Reads every entry of the file at `path` into `values` without writing to the file or
+    // beside it: for a copy of the game that does not own the data folder, or a file that
+    // cannot be written. A missing file reads as empty. False leaves the reason in error().
+    bool read(const std::string& path, StoreValues& values, Log& log);
     void close();
 
     // All three commit before they return; false leaves the reason in error().
     bool write(std::string_view key, const StoreValue& value);
     bool erase(std::string_view key);
-    // Replaces the whole content with `values`, in one transaction.
-    bool rewrite(const StoreValues& values);
+    // In one transaction: every entry gone first when `erase_all_first`, then `changes`.
+    bool apply(bool erase_all_first, const StoreChanges& changes);
 
     const std::string& error() const { return error_; }
 
@@ -59,9 +74,11 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    Opened open_for_writing(const std::string& path, StoreValues& values, Log& log);
-    void read_as_it_is(const std::string& path, StoreValues& values, Log& log);
+    bool read_file(const std::string& file, const std::string& path, StoreValues& values, Log& log);
+    bool read_copy(const std::string& path, StoreValues& values, Log& log);
     Opened check(bool& has_table);
+    bool switch_to_wal();
+    bool create_table();
     bool load(const std::string& path, StoreValues& values, Log& log);
     bool prepare_writes();
     Statement prepare(const char* sql, unsigned flags);
@@ -77,5 +94,8 @@ private:
     Statement erase_all_;
     std::string error_;
 };
+
+// Empty when the folder that holds `path` can be written, else why not, in words for a log line.
+std::string folder_unwritable_reason(const std::string& path);
 
 }  // namespace tharvos
