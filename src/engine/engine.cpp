@@ -82,8 +82,8 @@ Object* Engine::instantiate(const Prefab& prefab, const Vec3& position, const Qu
         return nullptr;
     }
     Object* root = built.roots.front();
-    root->local_position = position;
-    root->local_rotation = rotation;
+    root->set_local_position(position);
+    root->set_local_rotation(rotation);
     world_.adopt(std::move(built), false);
     return root;
 }
