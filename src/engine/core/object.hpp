@@ -54,8 +54,6 @@ public:
     void set_local_position(const Vec3& position);
     void set_local_rotation(const Quat& rotation);
     void set_local_scale(const Vec3& scale);
-    // Moved since the world last handed its moved objects on.
-    bool moved() const { return moved_; }
 
     Vec3 world_position() const;
     Quat world_rotation() const;
