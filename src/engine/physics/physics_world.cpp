@@ -250,7 +250,8 @@ void PhysicsWorld::set_transform(ColliderId id, const glm::vec3& position, const
     Collider* collider = impl_->find(id);
     if (!collider) return;
     const btTransform transform = to_bt(position, shape_rotation(collider->kind, rotation));
-    // Components sync every frame, mostly with nothing changed: leave the broadphase alone then.
+    // A move reaches every collider under the moved object, often with nothing changed for it
+    // (a character that only turned): leave the broadphase alone then.
     if (transform == collider->object.getWorldTransform()) return;
     collider->object.setWorldTransform(transform);
     impl_->update_bounds(*collider);
