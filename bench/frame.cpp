@@ -7,7 +7,6 @@
 
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
-#include "engine/physics/collider.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/npc/health.hpp"
@@ -53,7 +52,6 @@ void BM_SecondWaveFrame(benchmark::State& state) {
     for (auto _ : state) {
         angle += kRunSpeed / kRunRadius / 60.0;
         player.set_world_position(centre + kRunRadius * Vec3{std::cos(angle), 0.0f, std::sin(angle)});
-        Collider::follow(player);
         engine.step(1.0 / 60.0);
     }
 

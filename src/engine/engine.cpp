@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/scene/scene_builder.hpp"
 #include "engine/store/store.hpp"
 
@@ -11,6 +12,7 @@ namespace tharvos {
 
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), random_(options_.seed), world_(scheduler_) {
+    physics_.set_catch_up([this] { Collider::catch_up(world_); });
     log_.set_echo(options_.echo_log);
     if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
     if (auto error = assets_.load(options_.assets_dir); !error.empty()) log_.write(error);
@@ -50,6 +52,8 @@ void Engine::step(double unscaled_seconds) {
     scheduler_.run_due(time_.now());
     world_.flush();
     if (!pending_load_.empty()) load_now(std::exchange(pending_load_, {}));
+    // Colliders end each frame where their objects are, queried or not.
+    Collider::catch_up(world_);
 }
 
 const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& error) {
@@ -86,8 +90,8 @@ Object* Engine::instantiate(const Prefab& prefab, const Vec3& position, const Qu
         return nullptr;
     }
     Object* root = built.roots.front();
-    root->local_position = position;
-    root->local_rotation = rotation;
+    root->set_local_position(position);
+    root->set_local_rotation(rotation);
     world_.adopt(std::move(built), false);
     return root;
 }

@@ -10,7 +10,9 @@ namespace tharvos {
 Object::Object(std::string name, Engine* engine, World* world)
     : name_(std::move(name)), engine_(engine), world_(world) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    if (moved_) world_->forget_moved(*this);
+}
 
 std::string Object::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
@@ -33,6 +35,7 @@ void Object::set_parent(Object* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    note_moved();
 }
 
 Object* Object::child(std::string_view wanted) const {
@@ -52,34 +55,57 @@ Object* Object::find(std::string_view relative_path) const {
     return const_cast<Object*>(at);
 }
 
+void Object::note_moved() {
+    // One note per object until the world hands its moved objects on; the note covers the
+    // subtree, since children sit relative to their parent.
+    if (moved_) return;
+    moved_ = true;
+    world_->note_moved(*this);
+}
+
+void Object::set_local_position(const Vec3& position) {
+    local_position_ = position;
+    note_moved();
+}
+
+void Object::set_local_rotation(const Quat& rotation) {
+    local_rotation_ = rotation;
+    note_moved();
+}
+
+void Object::set_local_scale(const Vec3& scale) {
+    local_scale_ = scale;
+    note_moved();
+}
+
 Vec3 Object::world_position() const {
-    if (!parent_) return local_position;
-    return parent_->world_position() + parent_->world_rotation() * (parent_->world_scale() * local_position);
+    if (!parent_) return local_position_;
+    return parent_->world_position() + parent_->world_rotation() * (parent_->world_scale() * local_position_);
 }
 
 Quat Object::world_rotation() const {
-    return parent_ ? parent_->world_rotation() * local_rotation : local_rotation;
+    return parent_ ? parent_->world_rotation() * local_rotation_ : local_rotation_;
 }
 
 Vec3 Object::world_scale() const {
-    return parent_ ? parent_->world_scale() * local_scale : local_scale;
+    return parent_ ? parent_->world_scale() * local_scale_ : local_scale_;
 }
 
 void Object::set_world_position(const Vec3& position) {
     if (!parent_) {
-        local_position = position;
+        set_local_position(position);
         return;
     }
     const Vec3 relative = glm::inverse(parent_->world_rotation()) * (position - parent_->world_position());
-    local_position = relative / parent_->world_scale();
+    set_local_position(relative / parent_->world_scale());
 }
 
 void Object::set_world_rotation(const Quat& rotation) {
-    local_rotation = parent_ ? glm::inverse(parent_->world_rotation()) * rotation : rotation;
+    set_local_rotation(parent_ ? glm::inverse(parent_->world_rotation()) * rotation : rotation);
 }
 
 void Object::rotate_local(const Vec3& degrees) {
-    local_rotation = glm::normalize(local_rotation * euler_degrees(degrees));
+    set_local_rotation(glm::normalize(local_rotation_ * euler_degrees(degrees)));
 }
 
 Behaviour& Object::add_component(std::unique_ptr<Behaviour> component) {

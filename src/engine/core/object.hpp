@@ -46,9 +46,14 @@ public:
     void keep_across_loads() { survives_loads_ = true; }
 
     // Transform. Local values are relative to the parent; world values walk the parent chain.
-    Vec3 local_position{0.0f};
-    Quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 local_scale{1.0f};
+    // Every change (a new parent too) is noted with the world as a move of the whole subtree,
+    // so what follows objects (colliders) catches up whoever moved them.
+    const Vec3& local_position() const { return local_position_; }
+    const Quat& local_rotation() const { return local_rotation_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    void set_local_position(const Vec3& position);
+    void set_local_rotation(const Quat& rotation);
+    void set_local_scale(const Vec3& scale);
 
     Vec3 world_position() const;
     Quat world_rotation() const;
@@ -73,12 +78,17 @@ public:
 private:
     friend class World;
     void mark_destroyed() { destroyed_ = true; }
+    void note_moved();
 
     std::string name_;
     std::string tag_;
     bool active_ = true;
     bool survives_loads_ = false;
     bool destroyed_ = false;
+    bool moved_ = false;
+    Vec3 local_position_{0.0f};
+    Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 local_scale_{1.0f};
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;

@@ -135,6 +135,24 @@ void World::flush() {
     doomed_.clear();
 }
 
+void World::forget_moved(Object& object) { std::erase(moved_, &object); }
+
+std::span<Object* const> World::take_moved() {
+    taking_.clear();
+    taking_.swap(moved_);
+    const auto under_moved = [](const Object& o) {
+        for (const Object* p = o.parent(); p; p = p->parent())
+            if (p->moved_) return true;
+        return false;
+    };
+    // The tops first, in the order they moved; every flag is read before any is cleared.
+    std::size_t tops = 0;
+    for (std::size_t i = 0; i < taking_.size(); ++i)
+        if (!taking_[i]->destroyed() && !under_moved(*taking_[i])) std::swap(taking_[tops++], taking_[i]);
+    for (Object* o : taking_) o->moved_ = false;
+    return {taking_.data(), tops};
+}
+
 const std::vector<Behaviour*>& World::of_type(std::type_index type) const {
     static const std::vector<Behaviour*> kNone;
     const auto it = by_type_.find(type);

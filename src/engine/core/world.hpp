@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -40,6 +41,15 @@ public:
 
     void liveness_changed(Object& object, bool now_live);
 
+    // Objects whose transform changed, kept until whatever follows them (the physics) takes
+    // them. Costs nothing while nothing moves.
+    void note_moved(Object& object) { moved_.push_back(&object); }
+    void forget_moved(Object& object);
+    // The top of each subtree moved since the last take (an object under a moved one moved
+    // with it), live or not, destroyed ones left out; valid until the next take. Moves made
+    // while the caller walks them are noted for the next take.
+    std::span<Object* const> take_moved();
+
     const std::vector<Object*>& objects() const { return order_; }  // creation order
     Object* find(std::string_view path) const;
     // The first live object (creation order) whose name or path ends in `name_or_path`.
@@ -73,6 +83,9 @@ private:
     void mark_for_destruction(Object& object);
 
     Scheduler& scheduler_;
+    // Before the objects: a dying object forgets its noted move.
+    std::vector<Object*> moved_;   // noted moves, each object once
+    std::vector<Object*> taking_;  // swapped with it, so neither reallocates in a steady frame
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Object*> order_;
     std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation)

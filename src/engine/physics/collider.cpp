@@ -1,7 +1,10 @@
 #include "engine/physics/collider.hpp"
 
+#include <typeinfo>
+
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/core/world.hpp"
 
 namespace tharvos {
 
@@ -17,7 +20,9 @@ void Collider::on_create() {
     ColliderShape desc;
     if (const auto it = kShapes.find(shape); it != kShapes.end()) desc.kind = it->second;
     else debug_log("Collider on \"" + object().path() + "\": unknown shape \"" + shape + "\", using a box");
-    desc.half_extents = size * object().world_scale() * 0.5f;
+    kind_ = desc.kind;
+    scale_ = object().world_scale();
+    desc.half_extents = size * scale_ * 0.5f;
     desc.radius = radius;
     desc.height = height;
     desc.solid = solid;
@@ -29,24 +34,34 @@ void Collider::on_create() {
 void Collider::sync() {
     const Quat rotation = object().world_rotation();
     engine().physics().set_transform(id_, object().world_position() + rotation * center, rotation);
+    // A box is sized by the object's scale (a sphere's or capsule's radius is not).
+    if (kind_ != ColliderShape::Kind::Box) return;
+    const Vec3 scale = object().world_scale();
+    if (scale == scale_) return;
+    scale_ = scale;
+    engine().physics().set_half_extents(id_, size * scale * 0.5f);
 }
 
-void Collider::follow(const Object& moved) {
-    if (auto* collider = moved.get<Collider>()) collider->sync();
-    for (const Object* child : moved.children()) follow(*child);
+void Collider::sync_subtree(const Object& top) {
+    // Exact type, not dynamic_cast: this runs for every moved object, most of which hold
+    // other components; and every collider of the object follows, not just the first.
+    for (const auto& component : top.components())
+        if (typeid(*component) == typeid(Collider)) static_cast<Collider&>(*component).sync();
+    for (const Object* child : top.children()) sync_subtree(*child);
+}
+
+void Collider::catch_up(World& world) {
+    for (const Object* moved : world.take_moved()) sync_subtree(*moved);
 }
 
 Vec3 Collider::move(const Vec3& displacement) {
     const Vec3 reached = engine().physics().move_character(id_, displacement);
+    // Noted as a move, so the hit boxes under it catch up too.
     object().set_world_position(reached - object().world_rotation() * center);
-    for (const Object* child : object().children()) follow(*child);
     return object().world_position();
 }
 
-void Collider::on_enable() {
-    sync();
-    engine().physics().set_enabled(id_, true);
-}
+void Collider::on_enable() { engine().physics().set_enabled(id_, true); }
 
 void Collider::on_disable() { engine().physics().set_enabled(id_, false); }
 

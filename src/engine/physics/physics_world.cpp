@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 namespace tharvos {
 
@@ -68,8 +69,25 @@ std::unique_ptr<btConvexShape> make_shape(const ColliderShape& shape) {
     return box;
 }
 
+// A sphere turned any way, or a capsule turned about its own axis, is the same shape: only a
+// capsule's tilt counts. Leaving the rest out keeps Bullet's bounds (a box around the turned
+// shape) tight, and leaves the bounds of a character that only turns alone.
+glm::quat shape_rotation(ColliderShape::Kind kind, const glm::quat& rotation) {
+    const glm::vec3 up{0.0f, 1.0f, 0.0f};
+    switch (kind) {
+    case ColliderShape::Kind::Sphere:
+        return glm::identity<glm::quat>();
+    case ColliderShape::Kind::Capsule:
+        return glm::rotation(up, rotation * up);
+    case ColliderShape::Kind::Box:
+        break;
+    }
+    return rotation;
+}
+
 struct Collider {
     ColliderId id = 0;
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
     std::string tag;
     void* owner = nullptr;
     bool enabled = true;
@@ -197,6 +215,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<ColliderId, std::unique_ptr<Collider>> colliders;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     ColliderId next_id = 1;
+    std::function<void()> catch_up;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -206,11 +225,12 @@ ColliderId PhysicsWorld::add(const ColliderShape& shape, const glm::vec3& positi
                              std::string tag, void* owner) {
     auto collider = std::make_unique<Collider>();
     collider->id = impl_->next_id++;
+    collider->kind = shape.kind;
     collider->tag = std::move(tag);
     collider->owner = owner;
     collider->shape = make_shape(shape);
     collider->object.setCollisionShape(collider->shape.get());
-    collider->object.setWorldTransform(to_bt(position, rotation));
+    collider->object.setWorldTransform(to_bt(position, shape_rotation(shape.kind, rotation)));
     collider->object.setUserPointer(collider.get());
     collider->group = shape.solid ? kSolidGroup : kRayOnlyGroup;
     impl_->world.addCollisionObject(&collider->object, collider->group, kEveryGroup);
@@ -229,10 +249,21 @@ void PhysicsWorld::remove(ColliderId id) {
 void PhysicsWorld::set_transform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Collider* collider = impl_->find(id);
     if (!collider) return;
-    const btTransform transform = to_bt(position, rotation);
-    // Components sync every frame, mostly with nothing changed: leave the broadphase alone then.
+    const btTransform transform = to_bt(position, shape_rotation(collider->kind, rotation));
+    // A move reaches every collider under the moved object, often with nothing changed for it
+    // (a character that only turned): leave the broadphase alone then.
     if (transform == collider->object.getWorldTransform()) return;
     collider->object.setWorldTransform(transform);
+    impl_->update_bounds(*collider);
+}
+
+void PhysicsWorld::set_half_extents(ColliderId id, const glm::vec3& half_extents) {
+    Collider* collider = impl_->find(id);
+    if (!collider || collider->kind != ColliderShape::Kind::Box) return;
+    ColliderShape box;
+    box.half_extents = half_extents;
+    collider->shape = make_shape(box);
+    collider->object.setCollisionShape(collider->shape.get());
     impl_->update_bounds(*collider);
 }
 
@@ -252,8 +283,11 @@ void PhysicsWorld::set_tag(ColliderId id, std::string tag) {
     if (Collider* collider = impl_->find(id)) collider->tag = std::move(tag);
 }
 
+void PhysicsWorld::set_catch_up(std::function<void()> catch_up) { impl_->catch_up = std::move(catch_up); }
+
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                             ColliderId ignore) const {
+    if (impl_->catch_up) impl_->catch_up();
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(max_distance > 0.0f)) return std::nullopt;
     const float reach = std::min(max_distance, kMaxRayDistance);
@@ -277,6 +311,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
 }
 
 glm::vec3 PhysicsWorld::move_character(ColliderId id, const glm::vec3& displacement) {
+    if (impl_->catch_up) impl_->catch_up();
     Collider* mover = impl_->find(id);
     if (!mover) return glm::vec3{0.0f};
     const btTransform start = mover->object.getWorldTransform();

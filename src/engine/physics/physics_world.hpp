@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ struct RayHit {
 };
 
 // The scene's colliders for raycasts and character movement; collision queries only, no
-// dynamics. Each collider component owns one collider here and keeps its transform in sync.
+// dynamics. Each collider component owns one collider here; before every query the world
+// calls its catch-up, which brings the transforms of moved objects' colliders up to date.
 // Right-handed, y up, metres. Ids are never reused, so a stale id is harmless: calls with an
 // unknown id do nothing.
 class PhysicsWorld {
@@ -46,8 +48,12 @@ public:
                    std::string tag, void* owner);
     void remove(ColliderId id);
     void set_transform(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
+    // A box's new size (half extents, raised like a new box's); other shapes keep theirs.
+    void set_half_extents(ColliderId id, const glm::vec3& half_extents);
     void set_enabled(ColliderId id, bool enabled);  // disabled colliders are not hit by rays or sweeps
     void set_tag(ColliderId id, std::string tag);
+    // Called before every query (raycast, character move); it must not query the world.
+    void set_catch_up(std::function<void()> catch_up);
 
     // The nearest enabled collider along the ray within max_distance, skipping `ignore` (0 = none).
     // `direction` need not be unit length; a zero direction hits nothing. An "unlimited" ray

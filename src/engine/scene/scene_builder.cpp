@@ -78,9 +78,9 @@ Object* SceneBuilder::make(const ObjectDesc& desc, Object* parent, BuiltObjects&
     raw->set_tag(desc.tag);
     raw->set_active(desc.active);
     if (desc.keep_across_loads) raw->keep_across_loads();
-    raw->local_position = desc.position;
-    raw->local_rotation = euler_degrees(desc.rotation);
-    raw->local_scale = desc.scale;
+    raw->set_local_position(desc.position);
+    raw->set_local_rotation(euler_degrees(desc.rotation));
+    raw->set_local_scale(desc.scale);
     if (parent) raw->set_parent(parent);
     for (const auto& c : desc.components) {
         Behaviour& b = raw->add_component(c.type->create());

@@ -2,7 +2,6 @@
 
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
-#include "engine/physics/collider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
@@ -37,7 +36,6 @@ template <class Controller>
 void StageFlow<Controller>::place_player(const Object& spawn_point) const {
     if (!player) return;
     player->set_world_position(spawn_point.world_position());
-    Collider::follow(*player);
 }
 
 template <class Controller>
