@@ -14,6 +14,7 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/host/headless_host.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
@@ -90,7 +91,8 @@ protected:
     ScriptRun run(const std::string& script) {
         std::istringstream in(script);
         std::ostringstream out, err;
-        const int code = QaDriver(game.engine(), out, err).run(in, "test.txt");
+        HeadlessHost host(game.engine());
+        const int code = QaDriver(host, out, err).run(in, "test.txt");
         return {code, out.str(), err.str()};
     }
 
