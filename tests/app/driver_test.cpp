@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,14 @@ TEST_F(Driver, LoadingAMissingSceneIsABadCommandAndKeepsTheScene) {
     EXPECT_NE(r.err.find("test.txt:1: load: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Missing"), std::string::npos) << r.err;
     EXPECT_EQ(game.engine().scene_name(), "MainMenu");
+}
+
+TEST_F(Driver, AScriptThatCannotBeReadIsABadScript) {
+    std::ifstream folder(game.dir());  // opens, but reading a folder fails
+    std::ostringstream out, err;
+    HeadlessHost host(game.engine());
+    EXPECT_EQ(QaDriver(host, out, err).run(folder, "scripts/"), 2);
+    EXPECT_EQ(err.str(), "scripts/: cannot be read to its end\n");
 }
 
 TEST_F(Driver, NothingAfterAFailingLineRuns) {
