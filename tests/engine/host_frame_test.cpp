@@ -86,7 +86,7 @@ TEST_F(HostFrame, RunsEveryPhaseInOrder) {
     RecordingHost host(game.engine());
     host.set_input_hook([](Input& input) {
         frame_trace.push_back("input hook");
-        input.set_key("P", true);
+        input.press_key(InputSource::Bot, "P");
     });
     // Handed in from another thread between frames, as a network callback is.
     std::thread([this] {
@@ -106,7 +106,7 @@ TEST_F(HostFrame, RunsEveryPhaseInOrder) {
 TEST_F(HostFrame, InputHookWritesBeforeEveryFrameAndCanBeRemoved) {
     HeadlessHost host(game.engine());
     int frames_seen = 0;
-    host.set_input_hook([&](Input& input) { input.set_axis("Count", static_cast<float>(++frames_seen)); });
+    host.set_input_hook([&](Input& input) { input.set_axis(InputSource::Bot, "Count", static_cast<float>(++frames_seen)); });
     for (int frame = 1; frame <= 3; ++frame) {
         host.run_frame();
         EXPECT_EQ(game.engine().input().axis("Count"), static_cast<float>(frame)) << "frame " << frame;
