@@ -39,17 +39,20 @@ struct ScriptSource {
 ScriptSource open_script(const std::string& script) {
     if (script == "-") return {};
     std::error_code ignored;
-    if (fs::is_directory(script, ignored)) return {nullptr, fmt::format("--script {}: is a folder, not a script", script)};
+    if (fs::is_directory(script, ignored))
+        return {nullptr, fmt::format("--script {}: is a folder, not a script", script)};
     auto file = std::make_unique<std::ifstream>(script);
     if (!*file) return {nullptr, fmt::format("--script {}: cannot open it", script)};
     return {std::move(file), {}};
 }
 
-// The host the command line asks for. The headless host is the only one so far, so it is also
-// what a run without --headless gets; the desktop host will be chosen here.
-std::unique_ptr<tharvos::Host> make_host(const tharvos::CommandLine&, tharvos::EngineOptions engine_options,
+// The host --headless asks for. The headless host is the only one so far, so a run without
+// --headless gets it too, and its log says so; the desktop host will be the other choice.
+std::unique_ptr<tharvos::Host> make_host(bool headless, tharvos::EngineOptions engine_options,
                                          std::optional<std::chrono::sys_seconds> fixed_clock) {
-    return std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
+    auto host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
+    if (!headless) host->engine().log().write("No window yet: running headless, as with --headless");
+    return host;
 }
 
 int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
@@ -76,9 +79,8 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     // A seed or a script asks for a run that replays exactly, date-driven behaviour included.
     const auto fixed_clock =
         options.seed || options.script ? std::optional(tharvos::kReplayClockStart) : std::nullopt;
-    const auto host = make_host(options, std::move(engine_options), fixed_clock);
+    const auto host = make_host(options.headless, std::move(engine_options), fixed_clock);
     tharvos::Engine& engine = host->engine();
-    if (!options.headless) engine.log().write("No window yet: running headless, as with --headless");
     // The seed and a fixed clock are in the log so any run can be replayed with --seed.
     engine.log().write(fmt::format("Seed {}", seed));
     if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));

@@ -9,7 +9,8 @@
 
 namespace tharvos {
 
-Engine::Engine(EngineOptions options) : Engine(std::move(options), std::make_unique<HeadlessServices>(kReplayClockStart)) {}
+Engine::Engine(EngineOptions options)
+    : Engine(std::move(options), std::make_unique<HeadlessServices>(kReplayClockStart)) {}
 
 Engine::Engine(EngineOptions options, std::unique_ptr<HeadlessServices> own)
     : Engine(std::move(options), own->services()) {

@@ -50,12 +50,10 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // A folder with nothing in it to start the game from, a data folder and a script.
 class GameProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(elsewhere());
-        script("menu.txt", "expect scene == MainMenu\nstate clock\n");
-    }
+    void SetUp() override { fs::create_directories(elsewhere()); }
     fs::path elsewhere() const { return dir.path() / "elsewhere"; }
     std::string data() const { return (dir.path() / "data").string(); }
+    std::string menu() const { return script("menu.txt", "expect scene == MainMenu\nstate clock\n"); }
     std::string script(const std::string& name, const std::string& text) const {
         std::ofstream(dir.path() / name) << text;
         return (dir.path() / name).string();
@@ -64,27 +62,28 @@ protected:
 };
 
 TEST_F(GameProcess, StartedFromAnotherFolderFindsTheAssetsNextToItself) {
-    const ProcessRun r = run_in(elsewhere(), THARVOS_BINARY,
-                                "--headless --quiet --data-dir " + data() + " --script " + (dir.path() / "menu.txt").string());
+    const ProcessRun r =
+        run_in(elsewhere(), THARVOS_BINARY, "--headless --quiet --data-dir " + data() + " --script " + menu());
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, "\"2026-01-01T12:00:00Z\"\n") << "a script run's clock starts at the stated time";
 }
 
 TEST_F(GameProcess, InstalledFindsTheAssetsInItsShareFolder) {
     const fs::path prefix = dir.path() / "prefix";
-    const std::string install = std::string("'") + THARVOS_CMAKE + "' --install '" + THARVOS_BUILD_DIR + "' --prefix '" +
-                                prefix.string() + "' >/dev/null";
+    const std::string install = std::string("'") + THARVOS_CMAKE + "' --install '" + THARVOS_BUILD_DIR +
+                                "' --prefix '" + prefix.string() + "' >/dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0);
     ASSERT_TRUE(fs::is_directory(prefix / "share/tharvos/assets/scenes"));
     const ProcessRun r = run_in(elsewhere(), (prefix / "bin/tharvos").string(),
-                                "--headless --quiet --data-dir " + data() + " --script " + (dir.path() / "menu.txt").string());
+                                "--headless --quiet --data-dir " + data() + " --script " + menu());
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
 TEST_F(GameProcess, AScriptThatIsAFolderIsOneClearLine) {
-    const ProcessRun r = run_in(elsewhere(), THARVOS_BINARY, "--headless --data-dir " + data() + " --script " + dir.path().string());
+    const std::string folder = dir.path().string();
+    const ProcessRun r = run_in(elsewhere(), THARVOS_BINARY, "--headless --data-dir " + data() + " --script " + folder);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, "tharvos: --script " + dir.path().string() + ": is a folder, not a script\n");
+    EXPECT_EQ(r.err, "tharvos: --script " + folder + ": is a folder, not a script\n");
     EXPECT_EQ(r.out, "");
 }
 
@@ -92,22 +91,22 @@ TEST_F(GameProcess, QuietWithAnUnusableDataFolderDoesNotClaimToLogToStderr) {
     std::ofstream(dir.path() / "file") << "a file where the data folder's parent should be";
     const std::string unusable = (dir.path() / "file" / "data").string();
     const std::string log_script = script("log.txt", "state log\n");
-    const ProcessRun quiet =
-        run_in(elsewhere(), THARVOS_BINARY, "--headless --quiet --seed 1 --data-dir " + unusable + " --script " + log_script);
+    const std::string args = "--headless --seed 1 --data-dir " + unusable + " --script " + log_script;
+    const ProcessRun quiet = run_in(elsewhere(), THARVOS_BINARY, args + " --quiet");
     EXPECT_EQ(quiet.exit_code, 0);
     EXPECT_EQ(quiet.err, "");
     EXPECT_EQ(count_of(quiet.out, "the log stays in memory only"), 1u) << quiet.out;
     EXPECT_EQ(count_of(quiet.out, "stderr"), 0u) << quiet.out;
 
-    const ProcessRun loud =
-        run_in(elsewhere(), THARVOS_BINARY, "--headless --seed 1 --data-dir " + unusable + " --script " + log_script);
+    const ProcessRun loud = run_in(elsewhere(), THARVOS_BINARY, args);
     EXPECT_EQ(count_of(loud.err, "logging to stderr only"), 1u) << loud.err;
 }
 
 TEST_F(GameProcess, AMenuSceneThatCannotOpenIsPrintedOnce) {
     fs::create_directories(dir.path() / "broken/scenes");
     std::ofstream(dir.path() / "broken/scenes/MainMenu.json") << "{";
-    const std::string args = "--headless --frames 1 --data-dir " + data() + " --assets " + (dir.path() / "broken").string();
+    const std::string broken = (dir.path() / "broken").string();
+    const std::string args = "--headless --frames 1 --data-dir " + data() + " --assets " + broken;
     for (const char* quiet : {"", " --quiet"}) {
         SCOPED_TRACE(quiet);
         const ProcessRun r = run_in(elsewhere(), THARVOS_BINARY, args + quiet);

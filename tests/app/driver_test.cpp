@@ -346,8 +346,8 @@ TEST_F(Driver, StatePrintsOneLineWithEveryTopLevelMember) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(r.out.find('\n'), r.out.size() - 1);
     const auto state = nlohmann::json::parse(r.out);
-    for (const char* member : {"scene", "frame", "time_scale", "clock", "statics", "prefs", "objects", "enemies", "buttons",
-                               "log", "opened", "render"})
+    for (const char* member : {"scene", "frame", "time_scale", "clock", "statics", "prefs", "objects", "enemies",
+                               "buttons", "log", "opened", "render"})
         EXPECT_TRUE(state.contains(member)) << member;
 }
 

@@ -106,7 +106,8 @@ TEST_F(HostFrame, RunsEveryPhaseInOrder) {
 TEST_F(HostFrame, InputHookWritesBeforeEveryFrameAndCanBeRemoved) {
     HeadlessHost host(game.engine());
     int frames_seen = 0;
-    host.set_input_hook([&](Input& input) { input.set_axis(InputSource::Bot, "Count", static_cast<float>(++frames_seen)); });
+    host.set_input_hook(
+        [&](Input& input) { input.set_axis(InputSource::Bot, "Count", static_cast<float>(++frames_seen)); });
     for (int frame = 1; frame <= 3; ++frame) {
         host.run_frame();
         EXPECT_EQ(game.engine().input().axis("Count"), static_cast<float>(frame)) << "frame " << frame;
