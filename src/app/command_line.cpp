@@ -27,35 +27,28 @@ std::string read_count(std::optional<uint64_t>& out, const std::string& text) {
     return {};
 }
 
-std::string read_text(std::string& out, const std::string& text) {
+std::string read_optional_text(std::optional<std::string>& out, const std::string& text) {
     if (text.empty()) return "expected a value, got an empty one";
     out = text;
-    return {};
-}
-
-std::string read_optional_text(std::optional<std::string>& out, const std::string& text) {
-    std::string value;
-    if (auto error = read_text(value, text); !error.empty()) return error;
-    out = std::move(value);
     return {};
 }
 
 const std::vector<OptionEntry>& option_table() {
     static const std::vector<OptionEntry> table = {
         {"--headless", "",
-         "run without a window at a fixed 1/60 s step (there is no window yet, so this is also the default)",
+         "run without a window, at a fixed 1/60 s step (the only host so far: without it the game runs headless too)",
          [](CommandLine& c, const std::string&) {
              c.headless = true;
              return std::string();
          }},
         {"--script", "FILE", "run a QA driver script, one command a line (\"-\": standard input); see docs/driver.md",
          [](CommandLine& c, const std::string& v) { return read_optional_text(c.script, v); }},
-        {"--seed", "N", "seed the random generator, so a run can be replayed",
+        {"--seed", "N", "seed the random streams and fix the device clock, so a run can be replayed",
          [](CommandLine& c, const std::string& v) { return read_count(c.seed, v); }},
         {"--data-dir", "DIR", "keep the saved progress and the log file in DIR (created if missing)",
          [](CommandLine& c, const std::string& v) { return read_optional_text(c.data_dir, v); }},
-        {"--assets", "DIR", "read scenes and texts from DIR instead of ./assets",
-         [](CommandLine& c, const std::string& v) { return read_text(c.assets_dir, v); }},
+        {"--assets", "DIR", "read scenes and texts from DIR instead of the assets next to the executable",
+         [](CommandLine& c, const std::string& v) { return read_optional_text(c.assets_dir, v); }},
         {"--quiet", "", "do not echo the debug log to stderr (the log file still gets it)",
          [](CommandLine& c, const std::string&) {
              c.quiet = true;

@@ -12,7 +12,7 @@ struct CommandLine {
     std::optional<std::string> script;  // "-" reads standard input
     std::optional<uint64_t> seed;       // none: a fresh seed each run
     std::optional<std::string> data_dir;
-    std::string assets_dir = "assets";
+    std::optional<std::string> assets_dir;  // none: next to the executable
     bool quiet = false;
     std::optional<uint64_t> frames;  // none: run until the game quits
     bool help = false;

@@ -13,13 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/driver_input.hpp"
 #include "engine/input/input_source.hpp"
 
 namespace tharvos {
 
 class Behaviour;
 class Engine;
-class HeadlessHost;
+class Host;
 struct TypeInfo;
 
 struct CommandError {
@@ -32,8 +33,9 @@ struct CommandError {
 [[noreturn]] void bad_command(std::string message);
 
 struct DriverContext {
-    Engine& engine;
-    HeadlessHost& host;
+    Host& host;      // runs the frames, whichever host the game is on
+    Engine& engine;  // the host's
+    DriverInput& input;
     std::ostream& out;
     bool done = false;  // the script asked to stop
     InputSource input_source = InputSource::Driver;  // what keys, inputs and pointers write as

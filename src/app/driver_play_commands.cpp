@@ -7,9 +7,9 @@
 #include <fmt/ranges.h>
 
 #include "app/driver_command.hpp"
-#include "engine/host/headless_host.hpp"
 #include "app/state_snapshot.hpp"
 #include "engine/engine.hpp"
+#include "engine/host/host.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -27,7 +27,7 @@ void frames(DriverContext& ctx, const CommandArgs& args) { ctx.host.run_frames(r
 void seconds(DriverContext& ctx, const CommandArgs& args) {
     const double s = read_number(args[0], "S");
     if (s < 0.0) bad_command(fmt::format("S must be >= 0, not {}", args[0]));
-    ctx.host.run_frames(HeadlessHost::frames_for(s));
+    ctx.host.run_seconds(s);
 }
 
 std::string point_text(Vec2 point) { return fmt::format("({:g}, {:g})", point.x, point.y); }
@@ -121,11 +121,18 @@ void call(DriverContext& ctx, const CommandArgs& args) {
     op->call(*target, arg);
 }
 
+// Keys, named inputs and pointers reach the game through the host's input hook, at the start
+// of the next frame, written as the source chosen when the command ran.
+template <class Write>
+void write_input(DriverContext& ctx, Write write) {
+    ctx.input.queue([write = std::move(write), source = ctx.input_source](Input& input) { write(input, source); });
+}
+
 void key_down(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().press_key(ctx.input_source, args.tail(0));
+    write_input(ctx, [key = std::string(args.tail(0))](Input& in, InputSource s) { in.press_key(s, key); });
 }
 void key_up(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().release_key(ctx.input_source, args.tail(0));
+    write_input(ctx, [key = std::string(args.tail(0))](Input& in, InputSource s) { in.release_key(s, key); });
 }
 
 // Down for exactly one frame: the frame sees it pressed, the next sees it released.
@@ -135,17 +142,18 @@ void key_tap(DriverContext& ctx, const CommandArgs& args) {
     key_up(ctx, args);
 }
 
-void input_hold(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().set_button(ctx.input_source, args.tail(0), true);
+void set_button(DriverContext& ctx, std::string_view name, bool held) {
+    write_input(ctx, [name = std::string(name), held](Input& in, InputSource s) { in.set_button(s, name, held); });
 }
-void input_release(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().set_button(ctx.input_source, args.tail(0), false);
-}
+void input_hold(DriverContext& ctx, const CommandArgs& args) { set_button(ctx, args.tail(0), true); }
+void input_release(DriverContext& ctx, const CommandArgs& args) { set_button(ctx, args.tail(0), false); }
 
 void input_axis(DriverContext& ctx, const CommandArgs& args) {
     const std::size_t last = args.size() - 1;
-    ctx.engine.input().set_axis(ctx.input_source, args.span(0, last),
-                                static_cast<float>(read_number(args[last], "VALUE")));
+    const float value = static_cast<float>(read_number(args[last], "VALUE"));
+    write_input(ctx, [name = std::string(args.span(0, last)), value](Input& in, InputSource s) {
+        in.set_axis(s, name, value);
+    });
 }
 
 void input_source(DriverContext& ctx, const CommandArgs& args) {
@@ -160,13 +168,18 @@ Vec2 read_position(const CommandArgs& args) {
 }
 
 void pointer_down(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().pointer_down(ctx.input_source, read_int(args[0], "ID"), read_position(args));
+    const int32_t id = read_int(args[0], "ID");
+    const Vec2 at = read_position(args);
+    write_input(ctx, [id, at](Input& in, InputSource s) { in.pointer_down(s, id, at); });
 }
 void pointer_move(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().pointer_move(ctx.input_source, read_int(args[0], "ID"), read_position(args));
+    const int32_t id = read_int(args[0], "ID");
+    const Vec2 at = read_position(args);
+    write_input(ctx, [id, at](Input& in, InputSource s) { in.pointer_move(s, id, at); });
 }
 void pointer_up(DriverContext& ctx, const CommandArgs& args) {
-    ctx.engine.input().pointer_up(ctx.input_source, read_int(args[0], "ID"));
+    const int32_t id = read_int(args[0], "ID");
+    write_input(ctx, [id](Input& in, InputSource s) { in.pointer_up(s, id); });
 }
 
 float read_amount(std::string_view text) {

@@ -2,6 +2,7 @@
 // lifecycle, scene loads, process-wide fields, and reading the state back.
 #include <array>
 #include <chrono>
+#include <string>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -48,6 +49,7 @@ struct ClockUnit {
 };
 constexpr std::array<ClockUnit, 4> kClockUnits{{{'s', 1}, {'m', 60}, {'h', 3600}, {'d', 86400}}};
 
+
 // "+30h", "-2h", "+15m", "+90s", "+1d".
 void clock_move(DriverContext& ctx, const CommandArgs& args) {
     const std::string_view text = args[0];
@@ -58,22 +60,28 @@ void clock_move(DriverContext& ctx, const CommandArgs& args) {
         if (u.suffix == text.back()) unit = &u;
     if (!unit) bad_command(usage);
     const uint64_t amount = read_count(text.substr(1, text.size() - 2), "the amount");
-    if (amount > static_cast<uint64_t>(INT64_MAX / unit->seconds / 1'000'000'000))
-        bad_command(fmt::format("{} is too far", text));
+    const auto too_far = [&] {
+        bad_command(fmt::format("{} would take the device clock outside its range, {}", text, Clock::range_text()));
+    };
+    // No move longer than the whole range can stay inside it; checking first keeps the product small.
+    const auto span = std::chrono::seconds(Clock::kLatest - Clock::kEarliest).count();
+    if (amount > static_cast<uint64_t>(span / unit->seconds)) too_far();
     const auto by = std::chrono::seconds(static_cast<int64_t>(amount) * unit->seconds);
-    ctx.engine.clock().advance(text.front() == '+' ? by : -by);
+    if (!ctx.engine.clock().advance(text.front() == '+' ? by : -by)) too_far();
 }
 
 void clock_set(DriverContext& ctx, const CommandArgs& args) {
     const auto at = parse_utc(args[0]);
     if (!at) bad_command(fmt::format("expected a UTC time like 2026-01-01T10:00:00Z, not \"{}\"", args[0]));
-    ctx.engine.clock().set(*at);
+    if (!ctx.engine.clock().set(*at))
+        bad_command(fmt::format("{} is outside the device clock's range, {}", args[0], Clock::range_text()));
 }
 
 void background(DriverContext& ctx, const CommandArgs&) { ctx.engine.set_background(true); }
 void come_back(DriverContext& ctx, const CommandArgs&) { ctx.engine.set_background(false); }
 
 void relaunch(DriverContext& ctx, const CommandArgs&) {
+    ctx.input.forget();
     if (auto error = ctx.engine.relaunch(); !error.empty()) bad_command(error);
 }
 

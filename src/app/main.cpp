@@ -1,20 +1,26 @@
-// tharvos: starts the game on the menu scene. Until the desktop window exists every run is
-// headless; with --script the QA driver plays it.
+// tharvos: starts the game on the menu scene, on the host the command line chooses. Until the
+// desktop window exists every run is headless; with --script the QA driver plays it.
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <random>
 
 #include <fmt/format.h>
 
+#include "app/assets_location.hpp"
 #include "app/command_line.hpp"
-#include "engine/host/headless_host.hpp"
 #include "app/qa_driver.hpp"
 #include "engine/engine.hpp"
+#include "engine/host/headless_host.hpp"
 #include "engine/store/store.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
@@ -24,16 +30,40 @@ int fail(int code, const std::string& line) {
     return code;
 }
 
-int run_script(tharvos::Engine& engine, const std::string& script) {
-    tharvos::QaDriver driver(engine, std::cout, std::cerr);
-    if (script == "-") return driver.run(std::cin, "-");
-    std::ifstream file(script);
-    if (!file) return fail(kBadUsage, fmt::format("--script {}: cannot open it", script));
-    return driver.run(file, script);
+// The script, opened before the game starts so a bad name costs nothing. Null for "-".
+struct ScriptSource {
+    std::unique_ptr<std::ifstream> file;
+    std::string error;
+};
+
+ScriptSource open_script(const std::string& script) {
+    if (script == "-") return {};
+    std::error_code ignored;
+    if (fs::is_directory(script, ignored))
+        return {nullptr, fmt::format("--script {}: is a folder, not a script", script)};
+    auto file = std::make_unique<std::ifstream>(script);
+    if (!*file) return {nullptr, fmt::format("--script {}: cannot open it", script)};
+    return {std::move(file), {}};
 }
 
-int run(const tharvos::CommandLine& options) {
-    namespace fs = std::filesystem;
+// The host --headless asks for. The headless host is the only one so far, so a run without
+// --headless gets it too, and its log says so; the desktop host will be the other choice.
+std::unique_ptr<tharvos::Host> make_host(bool headless, tharvos::EngineOptions engine_options,
+                                         std::optional<std::chrono::sys_seconds> fixed_clock) {
+    auto host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
+    if (!headless) host->engine().log().write("No window yet: running headless, as with --headless");
+    return host;
+}
+
+int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
+    const auto assets = tharvos::find_assets(options.assets_dir, exe_dir);
+    if (!assets.error.empty()) return fail(kFailed, assets.error);
+    ScriptSource script;
+    if (options.script) {
+        script = open_script(*options.script);
+        if (!script.error.empty()) return fail(kBadUsage, script.error);
+    }
+
     const fs::path data_dir = options.data_dir ? fs::path(*options.data_dir) : fs::path(tharvos::default_data_dir());
     // A folder that cannot be made is no reason not to play: the store says so in the log and
     // keeps this run's progress in memory.
@@ -41,20 +71,29 @@ int run(const tharvos::CommandLine& options) {
     fs::create_directories(data_dir, ignored);
 
     tharvos::EngineOptions engine_options;
-    engine_options.assets_dir = options.assets_dir;
+    engine_options.assets_dir = assets.dir.string();
     engine_options.data_dir = data_dir.string();
     engine_options.seed = options.seed ? *options.seed : std::random_device{}();
     engine_options.echo_log = !options.quiet;
-    tharvos::Engine engine(engine_options);
-    // The seed is in the log so any run can be replayed with --seed.
-    engine.log().write(fmt::format("Seed {}", engine_options.seed));
+    const uint64_t seed = engine_options.seed;
+    // A seed or a script asks for a run that replays exactly, date-driven behaviour included.
+    const auto fixed_clock =
+        options.seed || options.script ? std::optional(tharvos::kReplayClockStart) : std::nullopt;
+    const auto host = make_host(options.headless, std::move(engine_options), fixed_clock);
+    tharvos::Engine& engine = host->engine();
+    // The seed and a fixed clock are in the log so any run can be replayed with --seed.
+    engine.log().write(fmt::format("Seed {}", seed));
+    if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
 
-    if (auto load_error = engine.load_now(engine_options.menu_scene); !load_error.empty())
-        return fail(kFailed, load_error);
-    if (options.script) return run_script(engine, *options.script);
-    tharvos::HeadlessHost host(engine);
-    if (options.frames) host.run_frames(*options.frames);
-    else host.run_until_quit();
+    if (auto load_error = engine.load_now(engine.options().menu_scene); !load_error.empty())
+        // The log has already put the line on stderr unless it was told to keep quiet.
+        return options.quiet ? fail(kFailed, load_error) : kFailed;
+    if (options.script) {
+        tharvos::QaDriver driver(*host, std::cout, std::cerr);
+        return script.file ? driver.run(*script.file, *options.script) : driver.run(std::cin, "-");
+    }
+    if (options.frames) host->run_frames(*options.frames);
+    else host->run_until_quit();
     return 0;
 }
 
@@ -68,7 +107,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return run(parsed.options);
+        return run(parsed.options, tharvos::executable_dir(argv[0]));
     } catch (const std::exception& e) {
         // Game code is not meant to throw; if it does, end with a line rather than an abort.
         return fail(kFailed, fmt::format("stopped: {}", e.what()));

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "app/driver_command.hpp"
-#include "engine/host/headless_host.hpp"
 #include "engine/engine.hpp"
+#include "engine/host/host.hpp"
 
 namespace tharvos {
 
@@ -82,11 +82,26 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The driver's inputs reach the game through the host's input hook while the script runs.
+class InputHookScope {
+public:
+    InputHookScope(Host& host, DriverInput& input) : host_(host) {
+        host_.set_input_hook([&input](Input& in) { input.write_into(in); });
+    }
+    ~InputHookScope() { host_.set_input_hook({}); }
+    InputHookScope(const InputHookScope&) = delete;
+    InputHookScope& operator=(const InputHookScope&) = delete;
+
+private:
+    Host& host_;
+};
+
 }  // namespace
 
 int QaDriver::run(std::istream& script, const std::string& script_name) {
-    HeadlessHost host(engine_);
-    DriverContext ctx{engine_, host, out_};
+    DriverInput input;
+    const InputHookScope hook(host_, input);
+    DriverContext ctx{host_, host_.engine(), input, out_};
     std::string raw;
     for (std::size_t number = 1; std::getline(script, raw); ++number) {
         const std::string_view line = trimmed(raw);
@@ -99,7 +114,11 @@ int QaDriver::run(std::istream& script, const std::string& script_name) {
             return e.exit_code;
         }
         out_.flush();
-        if (ctx.done || engine_.quitting()) break;
+        if (ctx.done || ctx.engine.quitting()) return kDone;
+    }
+    if (script.bad()) {
+        err_ << fmt::format("{}: cannot be read to its end", script_name) << std::endl;
+        return CommandError::kBadCommand;
     }
     return kDone;
 }

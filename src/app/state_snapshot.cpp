@@ -1,6 +1,7 @@
 #include "app/state_snapshot.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -158,6 +159,7 @@ json state_snapshot(Engine& engine) {
         {"scene", engine.scene_name()},
         {"frame", engine.time().frame()},
         {"time_scale", engine.time().scale()},
+        {"clock", format_utc(std::chrono::floor<std::chrono::seconds>(engine.clock().now()))},
         {"statics", statics_json()},
         {"prefs", prefs_json(engine.store())},
         {"objects", std::move(objects)},

@@ -12,18 +12,31 @@ Time& Behaviour::time() const { return engine().time(); }
 void Behaviour::debug_log(std::string_view line) const { engine().log().write(line); }
 
 RoutineId Behaviour::start(Routine routine) {
-    return engine().scheduler().start(*this, std::move(routine), engine().time().now());
+    return engine().scheduler().start(*this, std::move(routine), engine().time());
 }
 
 bool Behaviour::running(RoutineId id) const { return engine().scheduler().running(id); }
 
-void Behaviour::invoke(std::string_view operation, double seconds) {
-    const OpInfo* op = type().op(operation);
+namespace {
+
+void call_later(Behaviour& self, std::string_view operation, double seconds, TimeBase base) {
+    const OpInfo* op = self.type().op(operation);
     if (!op || op->arg != ArgKind::None) {
-        debug_log(fmt::format("{} on \"{}\": no operation \"{}\" to invoke", type().name, object().path(), operation));
+        self.engine().log().write(fmt::format("{} on \"{}\": no operation \"{}\" to invoke", self.type().name,
+                                              self.object().path(), operation));
         return;
     }
-    engine().scheduler().call_later(*this, *op, engine().time().now() + seconds);
+    self.engine().scheduler().call_later(self, *op, seconds, base, self.engine().time());
+}
+
+}  // namespace
+
+void Behaviour::invoke(std::string_view operation, double seconds) {
+    call_later(*this, operation, seconds, TimeBase::Scaled);
+}
+
+void Behaviour::invoke_unscaled(std::string_view operation, double seconds) {
+    call_later(*this, operation, seconds, TimeBase::Unscaled);
 }
 
 }  // namespace tharvos

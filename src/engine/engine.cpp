@@ -11,7 +11,19 @@
 namespace tharvos {
 
 Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), random_(options_.seed), world_(scheduler_) {
+    : Engine(std::move(options), std::make_unique<HeadlessServices>(kReplayClockStart)) {}
+
+Engine::Engine(EngineOptions options, std::unique_ptr<HeadlessServices> own)
+    : Engine(std::move(options), own->services()) {
+    own_services_ = std::move(own);
+}
+
+Engine::Engine(EngineOptions options, Services services)
+    : options_(std::move(options)),
+      services_(services),
+      random_(options_.seed),
+      clock_(services_.clock),
+      world_(scheduler_) {
     physics_.set_catch_up([this] { Collider::catch_up(world_); });
     log_.set_echo(options_.echo_log);
     if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
@@ -24,6 +36,7 @@ Engine::~Engine() {
     // Behaviours may still reach the store or the physics world while they are destroyed.
     world_.destroy_everything();
     scheduler_.clear();
+    posted_.clear();
 }
 
 // A relaunch reads the store again through the same Store, which keeps the data folder's lock:
@@ -48,8 +61,10 @@ void Engine::step(double unscaled_seconds) {
     time_.advance(unscaled_seconds);
     input_.begin_frame(unscaled_seconds);
     world_.start_pending();
+    while (time_.take_fixed_step()) world_.run_fixed_step();
     world_.run_frame();
-    scheduler_.run_due(time_.now());
+    scheduler_.run_due(time_);
+    posted_.run();
     world_.flush();
     if (!pending_load_.empty()) load_now(std::exchange(pending_load_, {}));
     // Colliders end each frame where their objects are, queried or not.
@@ -110,12 +125,13 @@ void Engine::set_background(bool in_background) {
 
 void Engine::open_url(std::string url) {
     log_.write("Opening " + url);
-    opened_.push_back(std::move(url));
+    services_.urls.open(std::move(url));
 }
 
 std::string Engine::relaunch() {
     world_.destroy_everything();
     scheduler_.clear();
+    posted_.clear();  // it belonged to the process that went
     Registry::global().reset_statics();
     time_.reset();
     input_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/asset_catalog.hpp"
-#include "engine/core/clock.hpp"
+#include "engine/core/frame_queue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scheduler.hpp"
@@ -16,6 +17,8 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/scene/scene_desc.hpp"
+#include "engine/services/clock.hpp"
+#include "engine/services/services.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/ui_events.hpp"
 
@@ -24,17 +27,21 @@ namespace tharvos {
 class Store;
 
 struct EngineOptions {
-    std::string assets_dir = "assets";
+    std::string assets_dir;  // holds scenes/; main finds it next to the executable
     std::string data_dir;  // where the store and the log file live
     uint64_t seed = 0;
     bool echo_log = true;  // log lines also go to stderr
     std::string menu_scene = "MainMenu";
 };
 
-// One running game: the world of objects and every service its behaviours use. The host
-// owns it and calls `step` once per frame.
+// One running game: the world of objects and every service its behaviours use. A host runs it
+// (engine/host/host.hpp), calling `step` once per frame.
 class Engine {
 public:
+    // On the services the host hands in.
+    Engine(EngineOptions options, Services services);
+    // Without a host (tests, benchmarks): the headless services, the clock fixed at
+    // kReplayClockStart.
     explicit Engine(EngineOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -43,7 +50,8 @@ public:
     Log& log() { return log_; }
     Store& store() { return *store_; }
     Time& time() { return time_; }
-    Random& random() { return random_; }
+    // The random stream of one consumer ("spawns", "scenery"); see RandomStreams.
+    Random& random(std::string_view stream) { return random_.stream(stream); }
     Input& input() { return input_; }
     Clock& clock() { return clock_; }
     PhysicsWorld& physics() { return physics_; }
@@ -57,9 +65,14 @@ public:
     const AssetCatalog& assets() const { return assets_; }
     const EngineOptions& options() const { return options_; }
 
-    // One frame: input, scene starts, every-frame hooks, routines and delayed calls that are
-    // due, destruction, then the scene load asked for during the frame.
+    // One frame: input (every source combined), scene starts, fixed steps, every-frame hooks,
+    // routines and delayed calls that are due, work posted from outside the frame,
+    // destruction, then the scene load asked for during the frame.
     void step(double unscaled_seconds);
+
+    // Hands work in from outside the frame, from any thread; it runs in the next frame after
+    // the routines and delayed calls, before a scene load.
+    void post(std::function<void()> work) { posted_.post(std::move(work)); }
 
     // Loads at the end of the current frame; the last request in a frame wins.
     void request_load(std::string scene_name) { pending_load_ = std::move(scene_name); }
@@ -82,10 +95,9 @@ public:
     void set_background(bool in_background);
     bool in_background() const { return in_background_; }
 
-    // Opens an outside address (store page, privacy page). Without a window it is only
-    // recorded and logged.
+    // Opens an outside address (store page, privacy page) through the host's service, and logs it.
     void open_url(std::string url);
-    const std::vector<std::string>& opened_urls() const { return opened_; }
+    const std::vector<std::string>& opened_urls() const { return services_.urls.opened(); }
 
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
@@ -97,15 +109,18 @@ public:
     void clear_store();
 
 private:
+    Engine(EngineOptions options, std::unique_ptr<HeadlessServices> own);
     const SceneDesc* scene_desc(const std::string& scene_name, std::string& error);
     void open_store();
     void load_input_map();
 
     EngineOptions options_;
+    std::unique_ptr<HeadlessServices> own_services_;  // only without a host
+    Services services_;
     Log log_;
     std::unique_ptr<Store> store_;
     Time time_;
-    Random random_;
+    RandomStreams random_;
     Input input_;
     Clock clock_;
     PhysicsWorld physics_;
@@ -114,13 +129,13 @@ private:
     CanvasScaler canvas_;
     UiEvents ui_{world_, canvas_};
     AssetCatalog assets_;
+    FrameQueue posted_;
 
     std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes_;  // parsed once
     const SceneDesc* active_scene_ = nullptr;
     std::string scene_name_;
     std::string pending_load_;
     RenderSettings render_;
-    std::vector<std::string> opened_;
     bool in_background_ = false;
     bool quitting_ = false;
 };

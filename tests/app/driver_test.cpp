@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/behaviour.hpp"
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/host/headless_host.hpp"
+#include "engine/services/device_clock.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
@@ -90,7 +93,8 @@ protected:
     ScriptRun run(const std::string& script) {
         std::istringstream in(script);
         std::ostringstream out, err;
-        const int code = QaDriver(game.engine(), out, err).run(in, "test.txt");
+        HeadlessHost host(game.engine());
+        const int code = QaDriver(host, out, err).run(in, "test.txt");
         return {code, out.str(), err.str()};
     }
 
@@ -168,6 +172,14 @@ TEST_F(Driver, LoadingAMissingSceneIsABadCommandAndKeepsTheScene) {
     EXPECT_NE(r.err.find("test.txt:1: load: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Missing"), std::string::npos) << r.err;
     EXPECT_EQ(game.engine().scene_name(), "MainMenu");
+}
+
+TEST_F(Driver, AScriptThatCannotBeReadIsABadScript) {
+    std::ifstream folder(game.dir());  // opens, but reading a folder fails
+    std::ostringstream out, err;
+    HeadlessHost host(game.engine());
+    EXPECT_EQ(QaDriver(host, out, err).run(folder, "scripts/"), 2);
+    EXPECT_EQ(err.str(), "scripts/: cannot be read to its end\n");
 }
 
 TEST_F(Driver, NothingAfterAFailingLineRuns) {
@@ -277,7 +289,9 @@ TEST_F(Driver, KeyTapHoldsTheKeyForExactlyOneFrame) {
         "key tap P\nframes 2\nexpect statics.DriverProbe.key_frames == 1\n"
         "key down P\nframes 3\nkey up P\nframes 2\nexpect statics.DriverProbe.key_frames == 4\n"
         "input hold Fire\nframes 2\ninput release Fire\nframes 1\nexpect statics.DriverProbe.fire_frames == 2\n"
-        "input axis Move X -0.5\nframes 1\nexpect statics.DriverProbe.axis == -0.5\n");
+        "input axis Move X -0.5\nframes 1\nexpect statics.DriverProbe.axis == -0.5\n"
+        // What was held before a relaunch does not reach the new process.
+        "key down P\nrelaunch\nframes 2\nexpect statics.DriverProbe.key_frames == 0\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
@@ -332,8 +346,8 @@ TEST_F(Driver, StatePrintsOneLineWithEveryTopLevelMember) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_EQ(r.out.find('\n'), r.out.size() - 1);
     const auto state = nlohmann::json::parse(r.out);
-    for (const char* member : {"scene", "frame", "time_scale", "statics", "prefs", "objects", "enemies", "buttons",
-                               "log", "opened", "render"})
+    for (const char* member : {"scene", "frame", "time_scale", "clock", "statics", "prefs", "objects", "enemies",
+                               "buttons", "log", "opened", "render"})
         EXPECT_TRUE(state.contains(member)) << member;
 }
 
@@ -363,27 +377,81 @@ TEST_F(Driver, LoadAndRelaunch) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
-TEST_F(Driver, ClockMovesTheDeviceClock) {
-    using namespace std::chrono;
-    struct Move {
-        const char* command;
-        system_clock::duration by;
-    };
-    const Move moves[] = {{"clock +30h", hours(30)},  {"clock -2h", -hours(2)}, {"clock +15m", minutes(15)},
-                          {"clock +90s", seconds(90)}, {"clock +1d", hours(24)}};
-    for (const Move& m : moves) {
-        SCOPED_TRACE(m.command);
-        const auto before = game.engine().clock().now();
-        ASSERT_EQ(run(m.command).exit_code, 0);
-        const auto moved = game.engine().clock().now() - before - m.by;
-        // The wall clock runs on between the two reads; a wrong offset is off by far more.
-        EXPECT_GE(moved, system_clock::duration::zero());
-        EXPECT_LT(moved, minutes(1));
+TEST_F(Driver, ClockMovesTheDeviceClockFromItsFixedStart) {
+    const ScriptRun r = run(
+        "expect clock == 2026-01-01T12:00:00Z\n"
+        "seconds 5\nexpect clock == 2026-01-01T12:00:00Z\n"  // a replayable run's clock stands still
+        "clock +30h\nexpect clock == 2026-01-02T18:00:00Z\n"
+        "clock -2h\nclock +15m\nclock +90s\nclock +1d\nexpect clock == 2026-01-03T16:16:30Z\n"
+        "clock set 2199-12-31T23:59:59Z\nexpect clock == 2199-12-31T23:59:59Z\n"
+        "clock set 1970-01-01T00:00:00Z\nexpect clock == 1970-01-01T00:00:00Z\n"
+        "clock +40000d\nclock +40000d\nexpect clock == 2189-01-12T00:00:00Z\n"
+        "relaunch\nexpect clock == 2189-01-12T00:00:00Z\n");  // the device keeps its time
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+struct ClockCase {
+    const char* script;
+    const char* error;  // before the range, which every such error names
+    const char* clock_after;
+};
+
+const ClockCase kClockOutOfRange[] = {
+    {"clock set 9999-12-31T23:59:59Z",
+     "test.txt:1: clock set: 9999-12-31T23:59:59Z is outside the device clock's range", "2026-01-01T12:00:00Z"},
+    {"clock set 0000-01-01T00:00:00Z",
+     "test.txt:1: clock set: 0000-01-01T00:00:00Z is outside the device clock's range", "2026-01-01T12:00:00Z"},
+    {"clock set 2200-01-01T00:00:00Z",
+     "test.txt:1: clock set: 2200-01-01T00:00:00Z is outside the device clock's range", "2026-01-01T12:00:00Z"},
+    {"clock +106751d\nclock +106751d", "test.txt:1: clock: +106751d would take the device clock outside its range",
+     "2026-01-01T12:00:00Z"},
+    {"clock +30000d\nclock +30000d\nclock +30000d",
+     "test.txt:3: clock: +30000d would take the device clock outside its range", "2190-04-11T12:00:00Z"},
+    {"clock -20455d", "test.txt:1: clock: -20455d would take the device clock outside its range",
+     "2026-01-01T12:00:00Z"},
+    {"clock +18446744073709551615s",
+     "test.txt:1: clock: +18446744073709551615s would take the device clock outside its range", "2026-01-01T12:00:00Z"},
+    {"clock -18446744073709551615d",
+     "test.txt:1: clock: -18446744073709551615d would take the device clock outside its range", "2026-01-01T12:00:00Z"},
+};
+
+TEST_F(Driver, ClockMovesOutOfItsRangeAreBadCommandsThatLeaveItAsItWas) {
+    for (const ClockCase& c : kClockOutOfRange) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(game.engine().clock().set(kReplayClockStart));
+        const ScriptRun r = run(c.script);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.err, std::string(c.error) + ", 1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z\n");
+        EXPECT_EQ(run("state clock").out, nlohmann::json(c.clock_after).dump() + "\n");
     }
-    ASSERT_EQ(run("clock set 2026-01-01T10:00:00Z").exit_code, 0);
-    const auto since = game.engine().clock().now() - *parse_utc("2026-01-01T10:00:00Z");
-    EXPECT_GE(since, system_clock::duration::zero());
-    EXPECT_LT(since, minutes(1));
+}
+
+// A host of another kind (as the desktop one will be): the driver needs nothing else.
+class CountingHost final : public Host {
+public:
+    explicit CountingHost(Engine& engine) : engine_(engine) {}
+    Engine& engine() override { return engine_; }
+    void run_seconds(double seconds) override { run_frames(static_cast<uint64_t>(seconds * 30.0)); }
+    int pumped = 0, drawn = 0, presented = 0;
+
+protected:
+    void pump_events() override { ++pumped; }
+    double frame_seconds() override { return 1.0 / 30.0; }
+    void draw() override { ++drawn; }
+    void present() override { ++presented; }
+
+private:
+    Engine& engine_;
+};
+
+TEST_F(Driver, RunsOnAnyHost) {
+    CountingHost host(game.engine());
+    std::istringstream in("frames 2\nseconds 1\nkey tap P\nframes 1\nexpect statics.DriverProbe.key_frames == 1\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(QaDriver(host, out, err).run(in, "test.txt"), 0) << err.str();
+    EXPECT_EQ(host.pumped, 2 + 30 + 1 + 1);
+    EXPECT_EQ(host.drawn, host.pumped);
+    EXPECT_EQ(host.presented, host.pumped);
 }
 
 TEST(StatePath, WalksMembersIndexesAndObjectPaths) {
@@ -468,6 +536,7 @@ TEST(CommandLineOptions, HelpListsEveryOption) {
     for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--assets DIR", "--quiet",
                                "--frames N", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_NE(help.find("the only host so far: without it the game runs headless too"), std::string::npos) << help;
 }
 
 }  // namespace

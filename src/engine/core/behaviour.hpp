@@ -30,6 +30,9 @@ protected:
     // behaviour is live; every frame while live (also while the time scale is 0).
     virtual void on_create() {}
     virtual void on_start() {}
+    // Movement and physics: at a fixed rate in scaled time (Time::kFixedStep), before the frame's
+    // every-frame hooks; none while the time scale is 0.
+    virtual void on_fixed_step() {}
     virtual void on_frame() {}
     virtual void on_enable() {}
     virtual void on_disable() {}
@@ -48,6 +51,8 @@ protected:
     bool running(RoutineId id) const;
     // Calls one of this behaviour's registered operations by name after `seconds` of scaled time.
     void invoke(std::string_view operation, double seconds);
+    // The same in unscaled time: it comes due while the time scale is 0 too.
+    void invoke_unscaled(std::string_view operation, double seconds);
 
 private:
     friend class World;

@@ -1,5 +1,7 @@
 #include "engine/core/log.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/utf8.hpp"
@@ -13,7 +15,9 @@ Log::~Log() {
 void Log::open_file(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "a");
-    if (!file_) write("log: cannot open " + path + "; logging to stderr only");
+    if (!file_)
+        write("log: cannot open " + path + " (" + std::strerror(errno) + "); " +
+              (echo_ ? "logging to stderr only" : "the log stays in memory only"));
 }
 
 void Log::write(std::string_view line) {

@@ -1,14 +1,17 @@
 #pragma once
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace tharvos {
 
-// The game's one random generator, seeded once per run so a run can be replayed.
+// One stream of random numbers.
 class Random {
 public:
-    explicit Random(uint64_t seed = 0) : engine_(seed) {}
+    explicit Random(std::seed_seq& seeds) : engine_(seeds) {}
 
     // Uniform over [low, high); low when the range is empty.
     int32_t range(int32_t low, int32_t high) {
@@ -23,6 +26,25 @@ public:
 
 private:
     std::mt19937_64 engine_;
+};
+
+// The run's random streams, one per consumer ("spawns", "scenery", "ads", ...), each seeded from
+// the run seed and its own name, so a draw in one never shifts another's sequence and a run
+// replays from its seed alone, whatever order the streams are first used in.
+class RandomStreams {
+public:
+    explicit RandomStreams(uint64_t run_seed) : run_seed_(run_seed) {}
+
+    Random& stream(std::string_view name);
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
+    uint64_t run_seed_;
+    std::unordered_map<std::string, Random, NameHash, std::equal_to<>> streams_;
 };
 
 }  // namespace tharvos

@@ -4,18 +4,22 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/time.hpp"
+
 namespace tharvos {
 
 using RoutineId = uint64_t;
 
-// A routine: a coroutine owned by a behaviour that waits in scaled seconds between its steps.
+// A routine: a coroutine owned by a behaviour that waits between its steps, in scaled seconds
+// (`wait`) or, for what must go on during a pause, in unscaled ones (`wait_unscaled`).
 //     Routine GameManager::ShowFail() { TouchPanel->hide(); co_await wait(2.0); ... }
 // It does nothing until started (Behaviour::start), which runs it at once up to its first wait.
 class Routine {
 public:
     struct promise_type {
-        // Scaled time asked for by the pending wait; the scheduler turns it into a wake-up time.
+        // Time asked for by the pending wait; the scheduler turns it into a wake-up time.
         double wait_seconds = 0.0;
+        TimeBase wait_base = TimeBase::Scaled;
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -47,13 +51,19 @@ private:
     Handle handle_;
 };
 
-// `co_await wait(2.0)`: resume once two seconds of scaled time have passed.
 struct WaitSeconds {
     double seconds;
+    TimeBase base;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait_seconds = seconds; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait_seconds = seconds;
+        h.promise().wait_base = base;
+    }
     void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds}; }
+// `co_await wait(2.0)`: resume once two seconds of scaled time have passed.
+inline WaitSeconds wait(double seconds) { return WaitSeconds{seconds, TimeBase::Scaled}; }
+// `co_await wait_unscaled(2.0)`: the same in unscaled time, so it runs on at time scale 0.
+inline WaitSeconds wait_unscaled(double seconds) { return WaitSeconds{seconds, TimeBase::Unscaled}; }
 
 }  // namespace tharvos

@@ -11,17 +11,17 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Scheduler::~Scheduler() { clear(); }
 
-RoutineId Scheduler::start(Behaviour& owner, Routine routine, double now) {
+RoutineId Scheduler::start(Behaviour& owner, Routine routine, const Time& time) {
     Routine::Handle handle = routine.release();
     if (!handle) return 0;
     const RoutineId id = next_id_++;
-    routines_.push_back({id, &owner, handle, now});
-    resume(routines_.size() - 1, now);
+    routines_.push_back({id, &owner, handle, TimeBase::Scaled, time.now()});
+    resume(routines_.size() - 1, time);
     if (depth_ == 0) compact();
     return id;
 }
 
-bool Scheduler::resume(std::size_t index, double now) {
+bool Scheduler::resume(std::size_t index, const Time& time) {
     ++depth_;
     Routine::Handle handle = routines_[index].handle;
     routines_[index].resuming = true;
@@ -37,7 +37,8 @@ bool Scheduler::resume(std::size_t index, double now) {
         entry.handle = {};
         return false;
     }
-    entry.wake_at = now + handle.promise().wait_seconds;
+    entry.base = handle.promise().wait_base;
+    entry.wake_at = time.now(entry.base) + handle.promise().wait_seconds;
     return true;
 }
 
@@ -46,16 +47,20 @@ bool Scheduler::running(RoutineId id) const {
                        [id](const Running& r) { return r.id == id && r.handle && !r.cancelled; });
 }
 
-void Scheduler::call_later(Behaviour& owner, const OpInfo& op, double due) { calls_.push_back({&owner, &op, due}); }
+void Scheduler::call_later(Behaviour& owner, const OpInfo& op, double seconds, TimeBase base, const Time& time) {
+    calls_.push_back({&owner, &op, base, time.now(base) + seconds});
+}
 
-void Scheduler::run_due(double now) {
+void Scheduler::run_due(const Time& time) {
     const std::size_t routine_count = routines_.size();
-    for (std::size_t i = 0; i < routine_count; ++i)
-        if (routines_[i].handle && routines_[i].wake_at <= now + kTimeEpsilon) resume(i, now);
+    for (std::size_t i = 0; i < routine_count; ++i) {
+        const Running& r = routines_[i];
+        if (r.handle && r.wake_at <= time.now(r.base) + kTimeEpsilon) resume(i, time);
+    }
 
     const std::size_t call_count = calls_.size();
     for (std::size_t i = 0; i < call_count; ++i) {
-        if (!calls_[i].owner || calls_[i].due > now + kTimeEpsilon) continue;
+        if (!calls_[i].owner || calls_[i].due > time.now(calls_[i].base) + kTimeEpsilon) continue;
         Delayed call = calls_[i];
         calls_[i].owner = nullptr;
         ++depth_;

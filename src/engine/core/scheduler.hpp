@@ -4,13 +4,14 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/time.hpp"
 
 namespace tharvos {
 
 class Behaviour;
 
-// Running routines and delayed calls, each owned by a behaviour and ended with it. Both wake
-// on scaled time, so they stand still while the time scale is 0.
+// Running routines and delayed calls, each owned by a behaviour and ended with it. Each waits
+// in scaled time, standing still while the time scale is 0, or in unscaled time, which runs on.
 class Scheduler {
 public:
     Scheduler() = default;
@@ -19,13 +20,14 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Runs the routine at once up to its first wait.
-    RoutineId start(Behaviour& owner, Routine routine, double now);
+    RoutineId start(Behaviour& owner, Routine routine, const Time& time);
     bool running(RoutineId id) const;
-    void call_later(Behaviour& owner, const OpInfo& op, double due);
+    // Calls `op` once `seconds` of `base` time have passed.
+    void call_later(Behaviour& owner, const OpInfo& op, double seconds, TimeBase base, const Time& time);
 
     // Routines whose wait is over resume, then delayed calls that are due run, each in the
-    // order they were started.
-    void run_due(double now);
+    // order they were started, whichever time they wait in.
+    void run_due(const Time& time);
 
     void end_owned_by(const Behaviour& owner);
     void clear();
@@ -35,6 +37,7 @@ private:
         RoutineId id;
         Behaviour* owner;
         Routine::Handle handle;
+        TimeBase base;
         double wake_at;
         bool resuming = false;   // its code is running right now
         bool cancelled = false;  // its owner ended while it ran: destroyed once it suspends
@@ -42,10 +45,11 @@ private:
     struct Delayed {
         Behaviour* owner;
         const OpInfo* op;
+        TimeBase base;
         double due;
     };
 
-    bool resume(std::size_t index, double now);  // false once the routine has finished
+    bool resume(std::size_t index, const Time& time);  // false once the routine has finished
     void compact();
 
     std::vector<Running> routines_;

@@ -68,6 +68,12 @@ void World::start_pending() {
     });
 }
 
+void World::run_fixed_step() {
+    each_ordered([](Behaviour& b) {
+        if (b.started_ && b.live()) b.on_fixed_step();
+    });
+}
+
 void World::run_frame() {
     each_ordered([](Behaviour& b) {
         if (b.started_ && b.live()) b.on_frame();

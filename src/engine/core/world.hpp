@@ -30,6 +30,7 @@ public:
     void adopt(BuiltObjects built, bool scene_load);
 
     void start_pending();  // scene starts due before this frame's hooks
+    void run_fixed_step(); // fixed-step hooks
     void run_frame();      // every-frame hooks
     void background(bool going);
 

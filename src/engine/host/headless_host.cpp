@@ -6,13 +6,14 @@
 
 namespace tharvos {
 
-void HeadlessHost::run_frames(uint64_t count) {
-    for (uint64_t i = 0; i < count && !engine_.quitting(); ++i) engine_.step(kStepSeconds);
-}
+HeadlessHost::HeadlessHost(EngineOptions options, std::optional<std::chrono::sys_seconds> fixed_clock)
+    : services_(std::make_unique<HeadlessServices>(fixed_clock)),
+      own_engine_(std::make_unique<Engine>(std::move(options), services_->services())),
+      engine_(own_engine_.get()) {}
 
-void HeadlessHost::run_until_quit() {
-    while (!engine_.quitting()) engine_.step(kStepSeconds);
-}
+HeadlessHost::HeadlessHost(Engine& engine) : engine_(&engine) {}
+
+HeadlessHost::~HeadlessHost() = default;
 
 uint64_t HeadlessHost::frames_for(double seconds) {
     // 0.1 s is 6.000000000000001 frames in binary; that is still 6 frames, not 7.

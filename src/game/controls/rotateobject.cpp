@@ -5,7 +5,9 @@
 
 namespace tharvos {
 
-void Rotateobject::on_start() { object().rotate_local(Vec3{0.0f, engine().random().range(0.0f, 360.0f), 0.0f}); }
+void Rotateobject::on_start() {
+    object().rotate_local(Vec3{0.0f, engine().random("scenery").range(0.0f, 360.0f), 0.0f});
+}
 
 void Rotateobject::on_frame() { object().rotate_local(Vec3{0.0f, speed * static_cast<float>(time().delta()), 0.0f}); }
 

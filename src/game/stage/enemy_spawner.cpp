@@ -25,10 +25,10 @@ WaveRange first_wave_range(int32_t map, int32_t stage) {
 
 void EnemySpawner::on_start() {
     const WaveRange range = first_wave_range(MenuManager::CheckMap, MenuManager::Checkstage);
-    spawn(engine().random().range(range.low, range.high));
+    spawn(engine().random("spawns").range(range.low, range.high));
 }
 
-void EnemySpawner::SpawnWave2() { spawn(engine().random().range(7, 8)); }
+void EnemySpawner::SpawnWave2() { spawn(engine().random("spawns").range(7, 8)); }
 
 // RandVal always counts the enemies really placed, so a scene that cannot place any (no map
 // chosen, spawn points missing) does not wait for deaths that never come.
@@ -62,7 +62,7 @@ std::optional<EnemySpawner::MapEnemies> EnemySpawner::map_enemies() const {
 }
 
 void EnemySpawner::spawn_one(const MapEnemies& map) {
-    RandomPosition = engine().random().range(0, kSpawnPoints);
+    RandomPosition = engine().random("spawns").range(0, kSpawnPoints);
     const Prefab& enemy = *map.templates[static_cast<std::size_t>(a)];
     const Object& point = *(*map.points)[static_cast<std::size_t>(RandomPosition)];
     engine().instantiate(enemy, point.world_position(), Quat{1.0f, 0.0f, 0.0f, 0.0f});
