@@ -9,6 +9,7 @@
 
 #include "app/qa_driver.hpp"
 #include "engine/engine.hpp"
+#include "engine/host/headless_host.hpp"
 #include "support/case_name.hpp"
 #include "support/temp_game.hpp"
 
@@ -46,7 +47,8 @@ TEST_P(Printing, ReplacesBadBytesAndSaysSoOnce) {
     for (int run = 0; run < 2; ++run) {
         std::istringstream script(GetParam().script);
         std::ostringstream out, err;
-        EXPECT_EQ(QaDriver(game.engine(), out, err).run(script, "test.txt"), GetParam().exit_code);
+        HeadlessHost host(game.engine());
+        EXPECT_EQ(QaDriver(host, out, err).run(script, "test.txt"), GetParam().exit_code);
         EXPECT_EQ(out.str(), GetParam().out);
         EXPECT_EQ(err.str(), GetParam().err.empty() ? "" : "test.txt:" + GetParam().err);
     }
@@ -66,7 +68,8 @@ TEST(Printing, ALogLineThatIsNotUtf8PrintsInTheState) {
     game.engine().log().write("Scene \"caf\xE9\" not loaded");
     std::istringstream script("state log.-2\nstate log.-1\n");
     std::ostringstream out, err;
-    EXPECT_EQ(QaDriver(game.engine(), out, err).run(script, "test.txt"), 0) << err.str();
+    HeadlessHost host(game.engine());
+    EXPECT_EQ(QaDriver(host, out, err).run(script, "test.txt"), 0) << err.str();
     EXPECT_EQ(out.str(),
               "\"Scene \\\"caf\\\\xE9\\\" not loaded\"\n"
               "\"log: the line above held bytes that are not printable UTF-8; each is written as \\\\xNN\"\n");
