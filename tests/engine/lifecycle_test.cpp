@@ -1,7 +1,10 @@
-// The lifecycle rules the game relies on: hook order, routines in scaled time, delayed calls,
-// deferred scene loads, process-wide fields across loads, template copies.
+// The lifecycle rules the game relies on: hook order, every-frame hooks at time scale 0,
+// routines in scaled time and their order against delayed calls, liveness through parents,
+// deferred scene loads, objects kept across loads, process-wide fields, template copies, and
+// routines that end with their owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,12 @@ public:
     float wait_seconds = -1.0f;  // >= 0: a routine started at scene start waits this long
     static inline int32_t survivor = 5;
 
+    double seen_delta = -1.0;  // the scaled frame time its last frame saw
+
     void ping() { trace.push_back(label + ":ping"); }
     void ping_later(double seconds) { invoke("ping", seconds); }
+    // A routine that records "label:resumed" each time a wait of `seconds` is over.
+    void resume_after(double seconds, int waits = 1) { start(record_resumes(seconds, waits)); }
 
 protected:
     void on_create() override { trace.push_back(label + ":create"); }
@@ -33,7 +40,10 @@ protected:
         trace.push_back(label + ":start");
         if (wait_seconds >= 0.0f) start(wait_then_record());
     }
-    void on_frame() override { trace.push_back(label + ":frame"); }
+    void on_frame() override {
+        trace.push_back(label + ":frame");
+        seen_delta = time().delta();
+    }
     void on_enable() override { trace.push_back(label + ":enable"); }
     void on_disable() override { trace.push_back(label + ":disable"); }
     void on_destroy() override { trace.push_back(label + ":destroy"); }
@@ -46,25 +56,42 @@ private:
         co_await wait(wait_seconds);
         trace.push_back(label + ":routine-end");
     }
+    Routine record_resumes(double seconds, int waits) {
+        for (int i = 0; i < waits; ++i) {
+            co_await wait(seconds);
+            trace.push_back(label + ":resumed");
+        }
+    }
 };
 
 class EarlyProbe : public Probe {};
 
-// Removes its own object from inside a routine, as an enemy removes its body.
+// Ends its owner from inside a routine, as an enemy removes its body: its own object, or the
+// object above it. A second routine of the same owner falls due in the same frame.
 class SelfRemover : public Behaviour {
+public:
+    bool ends_parent = false;
+
 protected:
-    void on_start() override { start(remove_self()); }
+    void on_start() override {
+        start(remove_self());
+        start(due_with_it());
+    }
 
 private:
     Routine remove_self() {
         co_await wait(0.1);
-        engine().world().destroy(object());
-        trace.push_back("removed:" + object().name());  // the object lives until the frame ends
+        engine().world().destroy(ends_parent ? *object().parent() : object());
+        trace.push_back("removed:" + object().path());  // the object lives until the frame ends
         co_await wait(0.1);
         trace.push_back("never");
     }
+    Routine due_with_it() {
+        co_await wait(0.1);
+        trace.push_back("never: the second routine");
+    }
 };
-THARVOS_BEHAVIOUR(SelfRemover) {}
+THARVOS_BEHAVIOUR(SelfRemover) { type.field("ends_parent", &SelfRemover::ends_parent); }
 
 THARVOS_BEHAVIOUR(Probe) {
     type.field("label", &Probe::label)
@@ -144,6 +171,149 @@ TEST_F(Lifecycle, RoutineRunsAtOnceToItsFirstWaitAndStandsStillAtScaleZero) {
     EXPECT_EQ(only(take_trace(), "routine-end").size(), 1u);
 }
 
+TEST_F(Lifecycle, EveryFrameHooksKeepRunningAtTimeScaleZero) {
+    game.frames(1);
+    take_trace();
+    game.engine().time().set_scale(0.0);
+    game.frames(2);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"b:frame", "a:frame", "b:frame", "a:frame"}));
+    EXPECT_EQ(game.engine().world().find("A")->get<Probe>()->seen_delta, 0.0);
+    EXPECT_EQ(game.engine().time().unscaled_delta(), 1.0 / 60.0);
+}
+
+// Two probes whose start order below is the reverse of their creation order, so the order
+// that hooks run in, the order things were started and the order of the rule all differ.
+constexpr const char* kPair = R"({"objects": [
+    {"name": "X", "components": [{"type": "Probe", "label": "x"}]},
+    {"name": "Y", "components": [{"type": "Probe", "label": "y"}]}]})";
+
+TEST_F(Lifecycle, AfterTheFrameHooksDueRoutinesResumeThenDueDelayedCallsRunEachInStartOrder) {
+    game.write_scene("Pair", kPair);
+    ASSERT_EQ(game.engine().load_now("Pair"), "");
+    auto* x = game.engine().world().find("X")->get<Probe>();
+    auto* y = game.engine().world().find("Y")->get<Probe>();
+    y->ping_later(0.5);
+    y->resume_after(0.5);
+    x->ping_later(0.5);
+    x->resume_after(0.5);
+    game.frames(29);
+    take_trace();
+    game.frames(1);  // all four fall due in this frame
+    EXPECT_EQ(take_trace(),
+              (std::vector<std::string>{"x:frame", "y:frame", "y:resumed", "x:resumed", "y:ping", "x:ping"}));
+}
+
+TEST_F(Lifecycle, RoutinesResumeInStartOrderOnceAFrame) {
+    game.write_scene("Pair", kPair);
+    ASSERT_EQ(game.engine().load_now("Pair"), "");
+    auto* x = game.engine().world().find("X")->get<Probe>();
+    auto* y = game.engine().world().find("Y")->get<Probe>();
+    // Both fall due in frame 60; x's wait ends first (0.99 s against 1 s) but y started first.
+    y->resume_after(1.0);
+    game.frames(30);
+    x->resume_after(0.49);
+    game.frames(29);
+    EXPECT_TRUE(only(take_trace(), "resumed").empty());
+    game.frames(1);
+    EXPECT_EQ(only(take_trace(), "resumed"), (std::vector<std::string>{"y:resumed", "x:resumed"}));
+
+    // A routine that waits no time resumes once a frame, not again and again within one.
+    x->resume_after(0.0, 3);
+    for (std::size_t expected : {1u, 1u, 1u, 0u}) {
+        game.frames(1);
+        EXPECT_EQ(only(take_trace(), "resumed").size(), expected);
+    }
+}
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST_F(Lifecycle, HidingAParentReachesItsChildrenHooksAndLiveness) {
+    game.write_scene("Family", R"({"objects": [{"name": "Parent",
+        "components": [{"type": "Probe", "label": "parent"}], "children": [{"name": "Child",
+            "components": [{"type": "Probe", "label": "child"}], "children": [
+            {"name": "Grand", "components": [{"type": "Probe", "label": "grand"}]},
+            {"name": "Off", "active": false, "components": [{"type": "Probe", "label": "off"}]}]}]}]})");
+    ASSERT_EQ(game.engine().load_now("Family"), "");
+    World& world = game.engine().world();
+    Object& parent = *world.find("Parent");
+    Object& child = *world.find("Parent/Child");
+    Object& grand = *world.find("Parent/Child/Grand");
+    game.frames(1);
+    take_trace();
+
+    parent.hide();
+    EXPECT_EQ(sorted(take_trace()), (std::vector<std::string>{"child:disable", "grand:disable", "parent:disable"}));
+    EXPECT_TRUE(child.active());
+    EXPECT_FALSE(child.live());
+    EXPECT_FALSE(grand.live());
+    game.frames(1);
+    EXPECT_EQ(take_trace(), std::vector<std::string>{});
+
+    parent.show();
+    EXPECT_EQ(sorted(take_trace()), (std::vector<std::string>{"child:enable", "grand:enable", "parent:enable"}));
+    EXPECT_TRUE(grand.live());
+    EXPECT_FALSE(world.find("Parent/Child/Off")->live());
+    game.frames(1);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"parent:frame", "child:frame", "grand:frame"}));
+
+    // A child hidden on its own hears nothing more of its parent.
+    child.hide();
+    EXPECT_EQ(sorted(take_trace()), (std::vector<std::string>{"child:disable", "grand:disable"}));
+    parent.hide();
+    parent.show();
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"parent:disable", "parent:enable"}));
+    EXPECT_FALSE(grand.live());
+}
+
+TEST_F(Lifecycle, ObjectsKeptAcrossLoadsSurviveALoadWithTheirRoutines) {
+    game.write_scene("Keeping", R"({"objects": [
+        {"name": "Keeper", "keep": true, "components": [{"type": "Probe", "label": "keeper", "wait_seconds": 1.0}],
+         "children": [{"name": "Part", "components": [{"type": "Probe", "label": "part"}]}]},
+        {"name": "Gone", "components": [{"type": "Probe", "label": "gone"}]}]})");
+    ASSERT_EQ(game.engine().load_now("Keeping"), "");
+    take_trace();
+    game.engine().request_load("Two");
+    game.frames(1);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"keeper:frame", "part:frame", "gone:frame", "gone:disable",
+                                                      "gone:destroy", "c:create", "c:enable", "c:start"}));
+    ASSERT_NE(game.engine().world().find("Keeper/Part"), nullptr);
+    EXPECT_TRUE(game.engine().world().find("Keeper/Part")->live());
+    game.frames(1);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"keeper:frame", "part:frame", "c:frame"}));
+    game.frames(60);  // the keeper's routine, started in the scene that went, goes on
+    EXPECT_EQ(only(take_trace(), "routine-end"), std::vector<std::string>{"keeper:routine-end"});
+}
+
+struct OwnerEnd {
+    const char* what;
+    void (*end)(Engine&);
+};
+const OwnerEnd kOwnerEnds[] = {
+    {"its object is destroyed", [](Engine& e) { e.world().destroy(*e.world().find("Parent/Child")); }},
+    {"its parent is destroyed", [](Engine& e) { e.world().destroy(*e.world().find("Parent")); }},
+    {"a scene load replaces it", [](Engine& e) { e.request_load("Two"); }},
+};
+
+TEST_F(Lifecycle, RoutinesAndDelayedCallsEndWithTheirOwner) {
+    game.write_scene("Owners", R"({"objects": [{"name": "Parent", "children": [
+        {"name": "Child", "components": [{"type": "Probe", "label": "child", "wait_seconds": 0.5}]}]}]})");
+    for (const OwnerEnd& c : kOwnerEnds) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(game.engine().load_now("Owners"), "");
+        game.engine().world().find("Parent/Child")->get<Probe>()->ping_later(0.5);
+        take_trace();
+        c.end(game.engine());
+        game.frames(60);
+        const auto lines = take_trace();
+        EXPECT_EQ(only(lines, "destroy"), std::vector<std::string>{"child:destroy"});
+        EXPECT_EQ(only(lines, "routine-end"), std::vector<std::string>{});
+        EXPECT_EQ(only(lines, "ping"), std::vector<std::string>{});
+    }
+}
+
 TEST_F(Lifecycle, DelayedCallRunsByNameAfterScaledSecondsAndEndsWithItsOwner) {
     auto* a = game.engine().world().find("A")->get<Probe>();
     a->ping_later(0.5);
@@ -185,13 +355,33 @@ TEST_F(Lifecycle, FindFirstLiveLooksAtLiveObjectsInCreationOrder) {
     EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "hidden");
 }
 
+struct EndingCase {
+    const char* what;
+    const char* scene;
+    const char* removed;  // what the routine records once it has ended its owner
+    const char* gone;     // the object it ended
+};
+const EndingCase kEndings[] = {
+    {"its own object", R"({"objects": [{"name": "R", "components": [{"type": "SelfRemover"}]}]})", "removed:R", "R"},
+    {"the parent of its object", R"({"objects": [{"name": "P", "children": [
+        {"name": "R", "components": [{"type": "SelfRemover", "ends_parent": true}]}]}]})",
+     "removed:P/R", "P"},
+};
+
+// The routine goes on to its next wait and stops there; the owner's other routine, due in
+// the same frame, never runs.
 TEST_F(Lifecycle, RoutineMayEndItsOwnObject) {
-    game.write_scene("Removing", R"({"objects": [{"name": "R", "components": [{"type": "SelfRemover"}]}]})");
-    ASSERT_EQ(game.engine().load_now("Removing"), "");
-    take_trace();
-    game.frames(30);
-    EXPECT_EQ(take_trace(), (std::vector<std::string>{"removed:R"}));
-    EXPECT_EQ(game.engine().world().find("R"), nullptr);
+    int scene_number = 0;
+    for (const EndingCase& c : kEndings) {
+        SCOPED_TRACE(c.what);
+        const std::string scene = "Removing" + std::to_string(scene_number++);  // scenes are read once per name
+        game.write_scene(scene, c.scene);
+        ASSERT_EQ(game.engine().load_now(scene), "");
+        take_trace();
+        game.frames(30);
+        EXPECT_EQ(take_trace(), (std::vector<std::string>{c.removed}));
+        EXPECT_EQ(game.engine().world().find(c.gone), nullptr);
+    }
 }
 
 TEST_F(Lifecycle, BackgroundAndReturnReachLiveBehavioursInExecutionOrderOnce) {
