@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
+
+#include "scratch_dir.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
@@ -23,8 +24,7 @@ void kill_all(Engine& engine) {
 }
 
 void BM_SecondWaveFrame(benchmark::State& state) {
-    const auto data_dir = std::filesystem::temp_directory_path() / "tharvos-bench-frame";
-    std::filesystem::create_directories(data_dir);
+    const bench::ScratchDir data_dir("frame");
     Registry::global().reset_statics();
     MenuManager::CheckMap = 1;
     MenuManager::Checkstage = 11;
@@ -56,7 +56,6 @@ void BM_SecondWaveFrame(benchmark::State& state) {
     }
 
     state.counters["enemies"] = static_cast<double>(engine.world().find_all_live<npc::Health>().size());
-    std::filesystem::remove_all(data_dir);
 }
 BENCHMARK(BM_SecondWaveFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,39 +1,30 @@
 // The store's two costs the game pays during play: a durable set (a coin picked up, a stage
 // flag) and a read from memory (every frame reads a few keys).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "engine/store/store.hpp"
+#include "scratch_dir.hpp"
 
 namespace {
 
 using namespace tharvos;
-namespace fs = std::filesystem;
 
 // A store with a game's worth of keys in a folder of its own, removed afterwards.
 class BenchStore {
 public:
-    BenchStore() {
-        std::string pattern = (fs::temp_directory_path() / "tharvos-bench-store-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
+    BenchStore() : dir_("store") {
         log_.set_echo(false);
         store_.emplace(store_path_in(dir_.string()), log_);
         for (int key = 0; key < 60; ++key) store_->set_int("Gun" + std::to_string(key), key);
         store_->set_int("cash", 0);
     }
-    ~BenchStore() {
-        store_.reset();
-        std::error_code error;
-        fs::remove_all(dir_, error);
-    }
     Store& store() { return *store_; }
 
 private:
-    fs::path dir_;
+    bench::ScratchDir dir_;  // first, so it goes last: the store closes before its folder is removed
     Log log_;
     std::optional<Store> store_;
 };

@@ -1,0 +1,21 @@
+# The libraries the game builds on, each with the oldest version the code needs, checked at
+# configure time with a message that says what is missing. The main build and the fuzz build
+# (tests/fuzz) both include this file.
+find_package(SQLite3 REQUIRED)
+if(SQLite3_VERSION VERSION_LESS 3.37)
+  # The store's table is STRICT, which older versions cannot open.
+  message(FATAL_ERROR "SQLite ${SQLite3_VERSION} found, but the store needs 3.37 or newer (STRICT tables)")
+endif()
+
+find_package(fmt 9 QUIET)
+if(NOT fmt_FOUND)
+  if(fmt_CONSIDERED_VERSIONS)
+    message(FATAL_ERROR "fmt ${fmt_CONSIDERED_VERSIONS} found, but the game needs fmt 9 or newer")
+  endif()
+  message(FATAL_ERROR "fmt 9 or newer is needed and was not found (Debian: libfmt-dev)")
+endif()
+
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(Threads REQUIRED)
