@@ -1,7 +1,6 @@
 #include "app/driver_command.hpp"
 
 #include <charconv>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -32,30 +31,38 @@ const std::vector<DriverCommand>& driver_commands() {
 
 namespace {
 
+// The whole text as a T: "ok", or why not.
 template <class T>
-bool parse_whole(std::string_view text, T& out) {
+std::errc parse_whole(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+    if (text.empty() || end != text.data() + text.size()) return std::errc::invalid_argument;
+    return ec;
 }
 
 }  // namespace
 
-uint64_t read_count(std::string_view text, std::string_view what) {
+uint64_t read_count(std::string_view text, std::string_view what, uint64_t max) {
     uint64_t value = 0;
-    if (!parse_whole(text, value)) bad_command(fmt::format("{} must be a whole number >= 0, not \"{}\"", what, text));
-    return value;
+    if (parse_whole(text, value) == std::errc{} && value <= max) return value;
+    if (max == std::numeric_limits<uint64_t>::max())
+        bad_command(fmt::format("{} must be a whole number >= 0, not \"{}\"", what, text));
+    bad_command(fmt::format("{} must be a whole number from 0 to {}, not \"{}\"", what, max, text));
 }
 
 int32_t read_int(std::string_view text, std::string_view what) {
     int32_t value = 0;
-    if (!parse_whole(text, value)) bad_command(fmt::format("{} must be a 32-bit whole number, not \"{}\"", what, text));
+    if (parse_whole(text, value) != std::errc{})
+        bad_command(fmt::format("{} must be a 32-bit whole number, not \"{}\"", what, text));
     return value;
 }
 
-double read_number(std::string_view text, std::string_view what) {
+double read_number(std::string_view text, std::string_view what, double min, double max) {
     double value = 0;
-    if (!parse_whole(text, value) || !std::isfinite(value))
-        bad_command(fmt::format("{} must be a number, not \"{}\"", what, text));
+    const std::errc parsed = parse_whole(text, value);
+    if (parsed == std::errc::invalid_argument) bad_command(fmt::format("{} must be a number, not \"{}\"", what, text));
+    // Too large even for a double ("1e400") is out of range too; NaN fails every comparison.
+    if (parsed != std::errc{} || !(value >= min && value <= max))
+        bad_command(fmt::format("{} must be a number from {:g} to {:g}, not \"{}\"", what, min, max, text));
     return value;
 }
 

@@ -75,10 +75,14 @@ const std::vector<DriverCommand>& driver_commands();
 void add_play_commands(std::vector<DriverCommand>& table);   // frames, clicks, keys, damage
 void add_state_commands(std::vector<DriverCommand>& table);  // store, clock, loads, state, expect
 
-// Argument readers; each throws a bad_command naming `what` when the text does not fit.
-uint64_t read_count(std::string_view text, std::string_view what);
+// Argument readers; each throws a bad_command naming `what` when the text does not fit or
+// the value is outside [min, max]. Numbers default to what a float holds: the game's numbers
+// are floats, and a double beyond that range has no float value.
+uint64_t read_count(std::string_view text, std::string_view what,
+                    uint64_t max = std::numeric_limits<uint64_t>::max());
 int32_t read_int(std::string_view text, std::string_view what);
-double read_number(std::string_view text, std::string_view what);
+double read_number(std::string_view text, std::string_view what,
+                   double min = std::numeric_limits<float>::lowest(), double max = std::numeric_limits<float>::max());
 // JSON when the text is JSON (10, true, "x", [1,2]), otherwise the text itself.
 nlohmann::json read_value(std::string_view text);
 

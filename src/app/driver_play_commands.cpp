@@ -22,12 +22,17 @@ namespace {
 
 constexpr auto kRest = DriverCommand::kRestOfLine;
 
-void frames(DriverContext& ctx, const CommandArgs& args) { ctx.host.run_frames(read_count(args[0], "N")); }
+// The most one command may play, so a slip of the keyboard cannot run a script for days:
+// 24 hours of game time, in seconds and in frames of 1/60 s.
+constexpr double kMaxRunSeconds = 24.0 * 60.0 * 60.0;
+constexpr uint64_t kMaxRunFrames = 24 * 60 * 60 * 60;
+
+void frames(DriverContext& ctx, const CommandArgs& args) {
+    ctx.host.run_frames(read_count(args[0], "N", kMaxRunFrames));
+}
 
 void seconds(DriverContext& ctx, const CommandArgs& args) {
-    const double s = read_number(args[0], "S");
-    if (s < 0.0) bad_command(fmt::format("S must be >= 0, not {}", args[0]));
-    ctx.host.run_seconds(s);
+    ctx.host.run_seconds(read_number(args[0], "S", 0.0, kMaxRunSeconds));
 }
 
 std::string point_text(Vec2 point) { return fmt::format("({:g}, {:g})", point.x, point.y); }
@@ -183,9 +188,7 @@ void pointer_up(DriverContext& ctx, const CommandArgs& args) {
 }
 
 float read_amount(std::string_view text) {
-    const double amount = read_number(text, "AMOUNT");
-    if (amount < 0.0) bad_command(fmt::format("AMOUNT must be >= 0, not {}", text));
-    return static_cast<float>(amount);
+    return static_cast<float>(read_number(text, "AMOUNT", 0.0, std::numeric_limits<float>::max()));
 }
 
 void damage_enemies(DriverContext& ctx, const CommandArgs& args) {

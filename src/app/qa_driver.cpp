@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/driver_command.hpp"
+#include "app/script_reader.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/host.hpp"
 
@@ -102,22 +103,27 @@ int QaDriver::run(std::istream& script, const std::string& script_name) {
     DriverInput input;
     const InputHookScope hook(host_, input);
     DriverContext ctx{host_, host_.engine(), input, out_};
+    ScriptReader reader(script);
     std::string raw;
-    for (std::size_t number = 1; std::getline(script, raw); ++number) {
-        const std::string_view line = trimmed(raw);
-        if (line.empty() || line.front() == '#') continue;
+    auto got = reader.next(raw);
+    for (; got == ScriptReader::Got::Line || got == ScriptReader::Got::TooLong; got = reader.next(raw)) {
         try {
+            if (got == ScriptReader::Got::TooLong)
+                bad_command(fmt::format("the line is longer than {} bytes", ScriptReader::kMaxLineBytes));
+            const std::string_view line = trimmed(raw);
+            if (line.empty() || line.front() == '#') continue;
             run_line(ctx, line, split_words(line));
         } catch (const CommandError& e) {
             out_.flush();
-            err_ << fmt::format("{}:{}: {}", script_name, number, e.message) << std::endl;
+            err_ << escape_control_bytes(fmt::format("{}:{}: {}", script_name, reader.line_number(), e.message))
+                 << std::endl;
             return e.exit_code;
         }
         out_.flush();
         if (ctx.done || ctx.engine.quitting()) return kDone;
     }
-    if (script.bad()) {
-        err_ << fmt::format("{}: cannot be read to its end", script_name) << std::endl;
+    if (got == ScriptReader::Got::ReadError) {
+        err_ << escape_control_bytes(fmt::format("{}: cannot be read to its end", script_name)) << std::endl;
         return CommandError::kBadCommand;
     }
     return kDone;

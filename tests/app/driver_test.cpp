@@ -6,11 +6,13 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/qa_driver.hpp"
+#include "app/script_reader.hpp"
 #include "app/state_snapshot.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/engine.hpp"
@@ -109,10 +111,10 @@ struct BadScript {
 
 const BadScript kBadScripts[] = {
     {"frames 1\nbogus 3\n", 2, "test.txt:2: unknown command \"bogus\""},
-    {"frames x", 2, "test.txt:1: frames: N must be a whole number >= 0, not \"x\""},
+    {"frames x", 2, "test.txt:1: frames: N must be a whole number from 0 to 5184000, not \"x\""},
     {"frames", 2, "test.txt:1: frames: usage: frames N"},
     {"frames 1 2", 2, "test.txt:1: frames: usage: frames N"},
-    {"seconds -1", 2, "test.txt:1: seconds: S must be >= 0, not -1"},
+    {"seconds -1", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"-1\""},
     {"\n# a comment\n   \nclick Nope", 2, "test.txt:4: click: no live button is bound to Nope"},
     {"click Add 7", 2, "test.txt:1: click: no live button is bound to Add with 7"},
     {"click Greet locked", 2, "test.txt:1: click: button \"Canvas/Locked\" is not interactable"},
@@ -135,7 +137,8 @@ const BadScript kBadScripts[] = {
     {"pointer up", 2, "test.txt:1: pointer up: usage: pointer up ID"},
     {"damage player 10", 2, "test.txt:1: damage player: no live fps::Player"},
     {"damage enemies 1 10", 2, "test.txt:1: damage enemies: 1 enemies asked for, 0 living"},
-    {"damage enemies all -5", 2, "test.txt:1: damage enemies: AMOUNT must be >= 0, not -5"},
+    {"damage enemies all -5", 2,
+     "test.txt:1: damage enemies: AMOUNT must be a number from 0 to 3.40282e+38, not \"-5\""},
     {"damage enemies some 5", 2, "test.txt:1: damage enemies: N (or all) must be a whole number >= 0, not \"some\""},
     {"pref set k int 1.5", 2, "test.txt:1: pref set: VALUE must be a 32-bit whole number, not \"1.5\""},
     {"pref set k float 1", 2, "test.txt:1: pref set: the kind must be int or text, not \"float\""},
@@ -163,6 +166,109 @@ TEST_F(Driver, BadLinesStopTheScriptWithTheirLineAndExitCode) {
         const ScriptRun r = run(c.script);
         EXPECT_EQ(r.exit_code, c.exit_code);
         EXPECT_EQ(r.err, std::string(c.error) + "\n");
+    }
+}
+
+// Numbers beyond what they set, or beyond 24 hours of play for one command, are bad commands
+// that leave the game as it was.
+const BadScript kOutOfRange[] = {
+    {"frames 5184001", 2, "test.txt:1: frames: N must be a whole number from 0 to 5184000, not \"5184001\""},
+    {"frames 1000000000000", 2,
+     "test.txt:1: frames: N must be a whole number from 0 to 5184000, not \"1000000000000\""},
+    {"frames 99999999999999999999999", 2,
+     "test.txt:1: frames: N must be a whole number from 0 to 5184000, not \"99999999999999999999999\""},
+    {"seconds 86400.01", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"86400.01\""},
+    {"seconds 1e17", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"1e17\""},
+    {"seconds 1e20", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"1e20\""},
+    {"seconds 1e400", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"1e400\""},
+    {"seconds inf", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"inf\""},
+    {"seconds nan", 2, "test.txt:1: seconds: S must be a number from 0 to 86400, not \"nan\""},
+    {"set DriverProbe.count 99999999999", 2,
+     "test.txt:1: set: DriverProbe.count must be a whole number from -2147483648 to 2147483647, not 99999999999"},
+    {"set DriverProbe.count -2147483649", 2,
+     "test.txt:1: set: DriverProbe.count must be a whole number from -2147483648 to 2147483647, not -2147483649"},
+    {"set DriverProbe.count 18446744073709551615", 2,
+     "test.txt:1: set: DriverProbe.count must be a whole number from -2147483648 to 2147483647, "
+     "not 18446744073709551615"},
+    {"set DriverProbe.speed 1e39", 2,
+     "test.txt:1: set: DriverProbe.speed must be a number from -3.40282e+38 to 3.40282e+38, not 1e+39"},
+    {"pref set k int 2147483648", 2, "test.txt:1: pref set: VALUE must be a 32-bit whole number, not \"2147483648\""},
+    {"input axis Move X -1e39", 2,
+     "test.txt:1: input axis: VALUE must be a number from -3.40282e+38 to 3.40282e+38, not \"-1e39\""},
+    {"damage player 1e39", 2,
+     "test.txt:1: damage player: AMOUNT must be a number from 0 to 3.40282e+38, not \"1e39\""},
+};
+
+TEST_F(Driver, NumbersOutOfRangeAreBadCommandsThatChangeNothing) {
+    for (const BadScript& c : kOutOfRange) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun r = run(c.script);
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.err, std::string(c.error) + "\n");
+        EXPECT_EQ(game.engine().time().frame(), 0u);
+        EXPECT_EQ(DriverProbe::count, 0);
+        EXPECT_EQ(DriverProbe::speed, 0.0f);
+    }
+    // The edges themselves are fine.
+    const ScriptRun r = run(
+        "set DriverProbe.count 2147483647\nexpect statics.DriverProbe.count == 2147483647\n"
+        "set DriverProbe.count -2147483648\nexpect statics.DriverProbe.count == -2147483648\n"
+        "set DriverProbe.speed -3.4e38\nexpect statics.DriverProbe.speed == -3.4e38\n"
+        "input axis Move X 3.4e38\nseconds 0\nframes 0\nexpect frame == 0\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+TEST_F(Driver, ALineTooLongIsABadCommandWithItsNumber) {
+    const std::string longest = "echo " + std::string(ScriptReader::kMaxLineBytes - 5, 'x');
+    ScriptRun r = run("echo first\n" + longest + "\necho last\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.size(), std::string("first\n").size() + longest.size() - 4 + std::string("last\n").size());
+
+    r = run("echo first\n" + longest + "x\necho never\n");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, "first\n");
+    EXPECT_EQ(r.err, "test.txt:2: the line is longer than 1048576 bytes\n");
+
+    r = run("echo first\n" + std::string(64 << 20, 'y'));  // far too long, and no newline at all
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "test.txt:2: the line is longer than 1048576 bytes\n");
+}
+
+// A script whose reading fails after its first line, as a device error would.
+class FailingScript : public std::streambuf {
+public:
+    FailingScript() { setg(text_, text_, text_ + sizeof text_ - 1); }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("device error"); }
+
+private:
+    char text_[10] = "frames 1\n";
+};
+
+TEST_F(Driver, AScriptThatCannotBeReadOnIsABadCommand) {
+    FailingScript failing;
+    std::istream in(&failing);
+    std::ostringstream out, err;
+    EXPECT_EQ(QaDriver(game.engine(), out, err).run(in, "test.txt"), 2);
+    EXPECT_EQ(err.str(), "test.txt:2: the script cannot be read on\n");
+    EXPECT_EQ(game.engine().time().frame(), 1u);
+}
+
+TEST_F(Driver, ControlBytesInMessagesAreEscaped) {
+    using namespace std::string_literals;
+    const struct {
+        std::string script;
+        const char* error;
+    } cases[] = {
+        {"bo\x01gus\x1b[31m", "test.txt:1: unknown command \"bo\\x01gus\\x1b[31m\""},
+        {"frames 1\0x"s, "test.txt:1: frames: N must be a whole number from 0 to 5184000, not \"1\\x00x\""},
+        {"press Ti\x7ftle\r\n", "test.txt:1: press: no live object is named \"Ti\\x7ftle\""},
+        {"click Add\t\x02", "test.txt:1: click: no live button is bound to Add with \\x02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(escape_control_bytes(c.script));
+        EXPECT_EQ(run(c.script).err, std::string(c.error) + "\n");
     }
 }
 

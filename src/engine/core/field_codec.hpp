@@ -2,12 +2,14 @@
 // How a scene file's JSON value becomes a field of a behaviour. One codec per field type;
 // references are resolved through SceneRefs while the scene (or a template copy) is built.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/asset_catalog.hpp"
@@ -191,21 +193,38 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-// Process-wide fields, read and set by the QA driver.
+// Whether a whole number read from JSON fits in V.
+template <class V>
+bool holds_whole(const nlohmann::json& j) {
+    using Limits = std::numeric_limits<V>;
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(Limits::max());
+    const auto n = j.get<int64_t>();
+    return n >= static_cast<int64_t>(Limits::min()) &&
+           (n < 0 || static_cast<uint64_t>(n) <= static_cast<uint64_t>(Limits::max()));
+}
+
+// Process-wide fields, read and set by the QA driver. A number the field cannot hold is
+// refused, never cut down to some other value.
 template <class V>
 struct StaticCodec {
     static nlohmann::json get(const V& value) { return value; }
     static std::string set(V& value, const nlohmann::json& j) {
+        using Limits = std::numeric_limits<V>;
         if constexpr (std::is_same_v<V, bool>) {
             if (j.is_boolean()) value = j.get<bool>();
             else if (j.is_number_integer()) value = j.get<int64_t>() != 0;
             else return "must be true or false";
         } else if constexpr (std::is_integral_v<V>) {
             if (!j.is_number_integer()) return "must be a whole number";
+            if (!holds_whole<V>(j))
+                return fmt::format("must be a whole number from {} to {}, not {}", Limits::min(), Limits::max(), j.dump());
             value = j.get<V>();
         } else if constexpr (std::is_floating_point_v<V>) {
             if (!j.is_number()) return "must be a number";
-            value = j.get<V>();
+            const double d = j.get<double>();
+            if (!(d >= Limits::lowest() && d <= Limits::max()))
+                return fmt::format("must be a number from {:g} to {:g}, not {}", Limits::lowest(), Limits::max(), j.dump());
+            value = static_cast<V>(d);
         } else {
             if (!j.is_string()) return "must be a text";
             value = j.get<V>();
