@@ -34,6 +34,9 @@ public:
     static inline int32_t key_frames = 0;   // frames that saw the P key held
     static inline int32_t fire_frames = 0;  // frames that saw the "Fire" input held
     static inline float axis = 0.0f;
+    // Not a process-wide field of the scene's: a test that must never run long sets it, so
+    // that a broken guard ends the game there instead of running on for hours.
+    static inline uint64_t quit_at_frame = UINT64_MAX;
 
     void Add(int32_t amount) { count += amount; }
     void Greet(const std::string& text) { greeting = text; }
@@ -44,6 +47,7 @@ protected:
         key_frames += engine().input().key("P");
         fire_frames += engine().input().held("Fire");
         axis = engine().input().axis("Move X");
+        if (engine().time().frame() >= quit_at_frame) engine().quit();
     }
 };
 
@@ -200,6 +204,7 @@ const BadScript kOutOfRange[] = {
 };
 
 TEST_F(Driver, NumbersOutOfRangeAreBadCommandsThatChangeNothing) {
+    DriverProbe::quit_at_frame = 100;
     for (const BadScript& c : kOutOfRange) {
         SCOPED_TRACE(c.script);
         const ScriptRun r = run(c.script);
@@ -216,6 +221,7 @@ TEST_F(Driver, NumbersOutOfRangeAreBadCommandsThatChangeNothing) {
         "set DriverProbe.speed -3.4e38\nexpect statics.DriverProbe.speed == -3.4e38\n"
         "input axis Move X 3.4e38\nseconds 0\nframes 0\nexpect frame == 0\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
+    DriverProbe::quit_at_frame = UINT64_MAX;
 }
 
 TEST_F(Driver, ALineTooLongIsABadCommandWithItsNumber) {
@@ -253,6 +259,12 @@ TEST_F(Driver, AScriptThatCannotBeReadOnIsABadCommand) {
     EXPECT_EQ(QaDriver(game.engine(), out, err).run(in, "test.txt"), 2);
     EXPECT_EQ(err.str(), "test.txt:2: the script cannot be read on\n");
     EXPECT_EQ(game.engine().time().frame(), 1u);
+
+    std::istringstream broken("frames 1\n");  // already failed before the driver reads it
+    broken.setstate(std::ios::badbit);
+    err.str("");
+    EXPECT_EQ(QaDriver(game.engine(), out, err).run(broken, "test.txt"), 2);
+    EXPECT_EQ(err.str(), "test.txt:1: the script cannot be read on\n");
 }
 
 TEST_F(Driver, ControlBytesInMessagesAreEscaped) {
