@@ -9,8 +9,9 @@ namespace tharvos {
 
 ScriptReader::Got ScriptReader::next(std::string& line) {
     line.clear();
-    if (!in_.good()) return in_.bad() ? Got::ReadError : Got::End;
     ++line_number_;
+    if (in_.bad()) return Got::ReadError;
+    if (!in_.good()) return Got::End;
     std::array<char, 4096> piece;
     while (true) {
         in_.getline(piece.data(), piece.size());
