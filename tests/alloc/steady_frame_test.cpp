@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/physics/collider.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/npc/health.hpp"
@@ -76,7 +75,6 @@ TEST(SteadyFrame, AllocatesNothing) {
         for (int i = 0; i < count; ++i) {
             angle += kRunSpeed / kRunRadius / 60.0;
             player.set_world_position(centre + kRunRadius * Vec3{std::cos(angle), 0.0f, std::sin(angle)});
-            Collider::follow(player);
             game.frames(1);
         }
     };

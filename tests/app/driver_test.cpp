@@ -252,19 +252,21 @@ private:
     char text_[10] = "frames 1\n";
 };
 
-TEST_F(Driver, AScriptThatCannotBeReadOnIsABadCommand) {
+TEST_F(Driver, AScriptThatFailsPartWayIsABadScriptAfterWhatWasRead) {
     FailingScript failing;
     std::istream in(&failing);
     std::ostringstream out, err;
-    EXPECT_EQ(QaDriver(game.engine(), out, err).run(in, "test.txt"), 2);
-    EXPECT_EQ(err.str(), "test.txt:2: the script cannot be read on\n");
+    HeadlessHost host(game.engine());
+    EXPECT_EQ(QaDriver(host, out, err).run(in, "test.txt"), 2);
+    EXPECT_EQ(err.str(), "test.txt: cannot be read to its end\n");
     EXPECT_EQ(game.engine().time().frame(), 1u);
 
     std::istringstream broken("frames 1\n");  // already failed before the driver reads it
     broken.setstate(std::ios::badbit);
     err.str("");
-    EXPECT_EQ(QaDriver(game.engine(), out, err).run(broken, "test.txt"), 2);
-    EXPECT_EQ(err.str(), "test.txt:1: the script cannot be read on\n");
+    EXPECT_EQ(QaDriver(host, out, err).run(broken, "test.txt"), 2);
+    EXPECT_EQ(err.str(), "test.txt: cannot be read to its end\n");
+    EXPECT_EQ(game.engine().time().frame(), 1u);
 }
 
 TEST_F(Driver, ControlBytesInMessagesAreEscaped) {
