@@ -36,9 +36,8 @@ void World::adopt(BuiltObjects built, bool scene_load) {
     for (auto& object : built.objects) {
         order_.push_back(object.get());
         for (const auto& c : object->components()) {
-            Behaviour& behaviour = *c;
-            fresh.push_back(&behaviour);
-            by_type_[typeid(behaviour)].push_back(&behaviour);
+            fresh.push_back(c.get());
+            by_type_[typeid(*c)].push_back(c.get());
         }
         owned_.push_back(std::move(object));
     }
