@@ -2,6 +2,7 @@
 // and start, and the weapon list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -149,6 +150,24 @@ TEST_F(Frameworks, EnemiesWalkToThePlayerStopShortAndSpreadOut) {
         EXPECT_LT(to_player, 3.0f);
     }
     EXPECT_GT(glm::length(enemies[0]->object().world_position() - enemies[1]->object().world_position()), 0.8f);
+}
+
+// Two enemies on one spot step aside along x; with the player on that line, one of them is
+// pushed straight back against its way and must stand, not walk off into nowhere.
+TEST_F(Frameworks, EnemiesOnOneSpotInLineWithThePlayerStayOnTheMap) {
+    for (const float side : {-6.0f, 6.0f}) {
+        SCOPED_TRACE(side);
+        for (auto* enemy : game.engine().world().find_all_live<npc::Walker>()) game.engine().world().destroy(enemy->object());
+        game.frames(1);
+        spawn({side, 0, 0});
+        spawn({side, 0, 0});
+        game.seconds(4.0);
+        for (const auto* enemy : game.engine().world().find_all_live<npc::Walker>()) {
+            const Vec3 at = enemy->object().world_position();
+            ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.z)) << "an enemy left the map";
+            EXPECT_LT(glm::length(at - player().world_position()), 3.0f) << "an enemy never reached the player";
+        }
+    }
 }
 
 // The wall (z 9.75 to 10.25) stands between the enemy and the player; unhindered, the walk

@@ -1,7 +1,6 @@
 #include "platform/npc/walker.hpp"
 
 #include <cmath>
-#include <functional>
 
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
@@ -30,16 +29,20 @@ void Walker::on_start() {
 Vec3 Walker::away_from_crowd() const {
     const Vec3 here = object().world_position();
     Vec3 push{0.0f};
+    // Walkers come in creation order, so "before me" is a tie-break that every run repeats.
+    bool before_me = true;
     engine().world().each_live<Walker>([&](const Walker& other) {
-        if (&other == this || (other.health_ && other.health_->dead())) return;
+        if (&other == this) {
+            before_me = false;
+            return;
+        }
+        if (other.health_ && other.health_->dead()) return;
         Vec3 apart = here - other.object().world_position();
         apart.y = 0.0f;
         const float gap = glm::length(apart);
         if (gap >= kPersonalSpace) return;
         // Two on the very same spot step aside in opposite directions.
-        const Vec3 away = gap > 1e-4f ? apart / gap
-                                      : (std::less<const Walker*>{}(&other, this) ? Vec3{1.0f, 0.0f, 0.0f}
-                                                                                  : Vec3{-1.0f, 0.0f, 0.0f});
+        const Vec3 away = gap > 1e-4f ? apart / gap : Vec3{before_me ? 1.0f : -1.0f, 0.0f, 0.0f};
         push += away * (1.0f - gap / kPersonalSpace);
     });
     return push;
@@ -51,7 +54,11 @@ void Walker::on_frame() {
     to_target.y = 0.0f;
     const float distance = glm::length(to_target);
     if (distance <= stop_distance || distance < 1e-4f) return;
-    const Vec3 heading = glm::normalize(to_target / distance + away_from_crowd());
+    const Vec3 wanted = to_target / distance + away_from_crowd();
+    const float wanted_length = glm::length(wanted);
+    // The crowd can push exactly against the way to the target: then it stands this frame out.
+    if (wanted_length < 1e-4f) return;
+    const Vec3 heading = wanted / wanted_length;
     object().set_world_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), Vec3{0.0f, 1.0f, 0.0f}));
     const Vec3 step = heading * std::min(speed * static_cast<float>(time().delta()), distance - stop_distance);
     if (body_) {
