@@ -73,7 +73,7 @@ void Engine::step(double unscaled_seconds) {
 
 const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& error) {
     if (auto it = scenes_.find(scene_name); it != scenes_.end()) return it->second.get();
-    auto desc = parse_scene_file(options_.assets_dir + "/scenes/" + scene_name + ".json", scene_name, error);
+    auto desc = load_scene(options_.assets_dir, scene_name, error);
     if (!desc) return nullptr;
     return scenes_.emplace(scene_name, std::move(desc)).first->second.get();
 }
