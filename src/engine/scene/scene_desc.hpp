@@ -3,6 +3,7 @@
 // templates and materials, and the scene's render settings. Built once per scene name and
 // kept, so reloading a stage does not read the file again. Everything remembers the file and
 // the place it was written in, so that an error found while building names them.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,8 +19,11 @@ namespace tharvos {
 
 struct TypeInfo;
 
-// Objects nested deeper than this (a root is at depth 0), with their includes, are an error.
+// Objects nested deeper than this (a root is at depth 0), with their includes, are an error;
+// so are more objects in one scene than kMaxSceneObjects (parts that include each other many
+// times over would otherwise grow without bound).
 inline constexpr int kMaxObjectDepth = 100;
+inline constexpr std::size_t kMaxSceneObjects = 100000;
 
 // One file read for a scene: the scene's own, or a part, once per include of it.
 struct SceneSource {

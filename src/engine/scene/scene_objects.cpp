@@ -76,6 +76,8 @@ ObjectDesc SceneReader::read_object(const json& j, const Spot& spot, const std::
     const SourcePlace& at = d.written_at;
     check_name(d.name, at);
     if (depth > kMaxObjectDepth) fail(at, fmt::format("objects nested more than {} deep", kMaxObjectDepth));
+    if (++objects_read_ > kMaxSceneObjects)
+        fail(at, fmt::format("more than {} objects in one scene, with its includes", kMaxSceneObjects));
     check_keys(j, {"name", "tag", "active", "keep", "position", "rotation", "scale", "components", "children"}, at);
     read_properties(d, j, at, depth);
 
@@ -119,13 +121,13 @@ ObjectDesc SceneReader::read_include(const json& j, const Spot& spot, const std:
     if (name.empty() && body.is_object() && body.contains("name") && body["name"].is_string())
         name = body["name"].get<std::string>();
     const std::string path = join_path(parent_path, name);
-    part.included_at = fmt::format("{} \"{}\"", spot.kind, path);
+    if (!name.empty()) part.included_at = fmt::format("{} \"{}\"", spot.kind, path);
     if (!body.is_object() || body.contains("objects"))
         fail({&part, ""}, "a part included as an object must hold one object, not a scene");
     ObjectDesc d = read_object(body, Spot{&part, spot.kind}, "", depth);
     end_include();
 
-    const SourcePlace at{spot.source, part.included_at};
+    const SourcePlace at{spot.source, fmt::format("{} \"{}\"", spot.kind, path)};
     check_keys(j, {"include", "name", "tag", "active", "keep", "position", "rotation", "scale", "set", "children",
                    "add_children", "override"},
                at);

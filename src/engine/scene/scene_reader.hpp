@@ -83,6 +83,7 @@ private:
     SceneDesc& scene_;
     std::map<std::string, nlohmann::json> parsed_;  // by file
     std::vector<const SceneSource*> open_;          // the include chain being read
+    std::size_t objects_read_ = 0;
     std::string sky_;                               // resolved once every material is known
     SourcePlace sky_at_;
 };
