@@ -212,22 +212,25 @@ void write_file(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-TEST(AssetFolders, OverlayHoldsOnlyWhatDiffersAndItsPartsWin) {
+TEST(AssetFolders, OverlayHoldsOnlyWhatDiffersAndTakesTheRestFromItsBase) {
     testing::TempDir dir;
     const auto base = dir.path() / "shipped", overlay = dir.path() / "tests" / "variant";
     write_file(base / "scenes/Menu.json", R"({"objects": [{"name": "ShippedMenu"}]})");
     write_file(base / "scenes/Map.json", R"({"objects": [{"name": "Map"}, {"include": "parts/hud.json"}]})");
     write_file(base / "scenes/parts/hud.json", R"({"name": "Hud", "tag": "shipped"})");
+    write_file(base / "manifest.json", R"({"sprites": ["ui/badge"]})");
     write_file(overlay / kBaseFolderFile, "../../shipped\n");
     write_file(overlay / "scenes/Map.json", R"({"include": "Map.json", "override": {"Map": {"tag": "variant"}}})");
-    write_file(overlay / "scenes/parts/hud.json", R"({"name": "Hud", "tag": "variant"})");
+    write_file(overlay / "scenes/parts/hud.json",
+               R"({"name": "Hud", "tag": "variant", "components": [{"type": "Image", "sprite": "ui/badge"}]})");
 
     testing::TempGame game(overlay.string());
     ASSERT_EQ(game.load("Menu"), "");
     EXPECT_NE(game.engine().world().find("ShippedMenu"), nullptr);
     ASSERT_EQ(game.load("Map"), "");
     EXPECT_EQ(game.engine().world().find("Map")->tag(), "variant");  // the overlay's map on the shipped one
-    EXPECT_EQ(game.engine().world().find("Hud")->tag(), "variant");  // the shipped map takes the overlay's part
+    EXPECT_EQ(game.engine().world().find("Hud")->tag(), "variant");  // the shipped map takes the overlay's part,
+                                                                      // whose sprite the shipped manifest offers
 }
 
 struct BrokenFallback {

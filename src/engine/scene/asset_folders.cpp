@@ -55,6 +55,13 @@ std::string find_asset(const AssetFolders& folders, std::string_view relative, c
     return {};
 }
 
+std::string asset_path(const AssetFolders& folders, std::string_view relative) {
+    std::string found = find_asset(folders, relative);
+    if (found.empty() && !folders.chain.empty())
+        found = (fs::path(folders.chain.front()) / relative).lexically_normal().string();
+    return found;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return a == b || fs::equivalent(a, b, ec);

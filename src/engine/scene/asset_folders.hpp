@@ -23,6 +23,10 @@ std::string read_asset_folders(const std::string& root, AssetFolders& out);
 // that includes its own name gets the base's), or "" when no folder has one.
 std::string find_asset(const AssetFolders& folders, std::string_view relative, const std::string& except = {});
 
+// The file at `relative` along the chain, or where the top folder would hold it (for the error
+// line of whoever opens it).
+std::string asset_path(const AssetFolders& folders, std::string_view relative);
+
 // Whether two paths name the same file.
 bool same_file(const std::string& a, const std::string& b);
 
