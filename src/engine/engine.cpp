@@ -1,10 +1,13 @@
 #include "engine/engine.hpp"
 
+#include <filesystem>
+
 #include <fmt/format.h>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/scene/asset_folders.hpp"
 #include "engine/scene/scene_builder.hpp"
 #include "engine/store/store.hpp"
 
@@ -27,9 +30,13 @@ Engine::Engine(EngineOptions options, Services services)
     physics_.set_catch_up([this] { Collider::catch_up(world_); });
     log_.set_echo(options_.echo_log);
     if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
-    if (auto error = assets_.load(options_.assets_dir); !error.empty()) log_.write(error);
+    // A test assets folder may fall back to the shipped one for its manifest and input map too.
+    AssetFolders folders;
+    if (auto error = read_asset_folders(options_.assets_dir, folders); !error.empty()) log_.write(error);
+    const auto manifest_dir = std::filesystem::path(asset_path(folders, "manifest.json")).parent_path();
+    if (auto error = assets_.load(manifest_dir.string()); !error.empty()) log_.write(error);
     open_store();
-    load_input_map();
+    load_input_map(asset_path(folders, "config/input.json"));
 }
 
 Engine::~Engine() {
@@ -50,9 +57,9 @@ void Engine::open_store() {
 
 // A game without its mapping still runs: the driver, the touch controls and the bot write
 // named inputs directly.
-void Engine::load_input_map() {
+void Engine::load_input_map(const std::string& file) {
     std::string error;
-    const auto map = read_input_map(options_.assets_dir + "/config/input.json", error);
+    const auto map = read_input_map(file, error);
     if (map) input_.use_map(*map);
     else log_.write(error + "; no input mapping this run");
 }
@@ -73,7 +80,7 @@ void Engine::step(double unscaled_seconds) {
 
 const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& error) {
     if (auto it = scenes_.find(scene_name); it != scenes_.end()) return it->second.get();
-    auto desc = parse_scene_file(options_.assets_dir + "/scenes/" + scene_name + ".json", scene_name, error);
+    auto desc = load_scene(options_.assets_dir, scene_name, error);
     if (!desc) return nullptr;
     return scenes_.emplace(scene_name, std::move(desc)).first->second.get();
 }

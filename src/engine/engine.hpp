@@ -112,7 +112,7 @@ private:
     Engine(EngineOptions options, std::unique_ptr<HeadlessServices> own);
     const SceneDesc* scene_desc(const std::string& scene_name, std::string& error);
     void open_store();
-    void load_input_map();
+    void load_input_map(const std::string& file);
 
     EngineOptions options_;
     std::unique_ptr<HeadlessServices> own_services_;  // only without a host

@@ -54,8 +54,11 @@ public:
         std::filesystem::create_directories(dir_.path() / "assets" / "scenes");
     }
 
+    // `name` may lead into a folder ("parts/canvas"), which is made.
     void write_scene(const std::string& name, const std::string& json) const {
-        std::ofstream(dir_.path() / "assets" / "scenes" / (name + ".json")) << json;
+        const auto file = dir_.path() / "assets" / "scenes" / (name + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << json;
     }
 
     // Starts the engine on first use, so scenes can be written before.

@@ -23,13 +23,15 @@ class Behaviour;
 struct Prefab;
 struct Material;
 
-// What a reference in the scene being built can point at.
+// What a reference in the scene being built can point at. Each look-up returns null when the
+// reference cannot be held, and then sets `refused` to why: "which does not exist", or a rule
+// of the object that holds it (one kept across loads reaches only its own subtree).
 class SceneRefs {
 public:
     virtual ~SceneRefs() = default;
-    virtual Object* object(std::string_view path) const = 0;
-    virtual const Prefab* prefab(std::string_view name) const = 0;
-    virtual const Material* material(std::string_view name) const = 0;
+    virtual Object* object(std::string_view path, std::string& refused) const = 0;
+    virtual const Prefab* prefab(std::string_view name, std::string& refused) const = 0;
+    virtual const Material* material(std::string_view name, std::string& refused) const = 0;
     virtual const AssetCatalog& assets() const = 0;
 };
 
@@ -108,8 +110,9 @@ struct FieldCodec<Object*> {
             return {};
         }
         if (!v.is_string()) return "must be an object path, not " + describe_json(v);
-        out = refs.object(v.get<std::string>());
-        if (!out) return "names " + describe_json(v) + ", which does not exist";
+        std::string refused;
+        out = refs.object(v.get<std::string>(), refused);
+        if (!out) return "names " + describe_json(v) + ", " + refused;
         return {};
     }
 };

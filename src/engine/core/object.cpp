@@ -15,7 +15,17 @@ Object::~Object() {
 }
 
 std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // One walk up for the length and one to fill it in: a deep object's path costs its length.
+    std::size_t length = name_.size();
+    for (const Object* o = parent_; o; o = o->parent_) length += o->name_.size() + 1;
+    std::string path(length, '/');
+    std::size_t end = length;
+    for (const Object* o = this; o; o = o->parent_) {
+        end -= o->name_.size();
+        path.replace(end, o->name_.size(), o->name_);
+        if (end) --end;  // past the '/' before this name
+    }
+    return path;
 }
 
 bool Object::live() const {
@@ -78,10 +88,16 @@ void Object::set_local_scale(const Vec3& scale) {
     note_moved();
 }
 
-Vec3 Object::world_position() const {
-    if (!parent_) return local_position_;
-    return parent_->world_position() + parent_->world_rotation() * (parent_->world_scale() * local_position_);
+Object::WorldTransform Object::world_transform() const {
+    if (!parent_) return {local_position_, local_rotation_, local_scale_};
+    // The parent's whole transform in one walk up; asking it for position, rotation and scale
+    // one by one walks the chain again for each, at every level.
+    const WorldTransform up = parent_->world_transform();
+    return {up.position + up.rotation * (up.scale * local_position_), up.rotation * local_rotation_,
+            up.scale * local_scale_};
 }
+
+Vec3 Object::world_position() const { return world_transform().position; }
 
 Quat Object::world_rotation() const {
     return parent_ ? parent_->world_rotation() * local_rotation_ : local_rotation_;

@@ -79,6 +79,12 @@ private:
     friend class World;
     void mark_destroyed() { destroyed_ = true; }
     void note_moved();
+    struct WorldTransform {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    WorldTransform world_transform() const;
 
     std::string name_;
     std::string tag_;

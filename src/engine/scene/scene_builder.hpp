@@ -14,7 +14,9 @@ class Engine;
 class World;
 
 // Turns descriptions into objects with their components and fields set. A scene resolves
-// references from its roots; a template copy resolves them inside the copy.
+// references from its roots; a template copy resolves them inside the copy. An object kept
+// across loads, with its subtree, may reference only that subtree: no other object, template
+// or material of its scene, all of which go at the next load.
 class SceneBuilder {
 public:
     // `engine` is only handed on to the objects; `world` is the one they will join; `assets`
@@ -23,13 +25,13 @@ public:
         : engine_(engine), world_(world), scene_(scene), assets_(assets) {}
 
     // On failure returns one line naming the file, the object and the field; `out` is then empty.
+    // A scene's templates are built once on trial too, so a copy made in play cannot fail.
     std::string build_scene(BuiltObjects& out) const;
     std::string build_copy(const Prefab& prefab, BuiltObjects& out) const;
 
 private:
     Object* make(const ObjectDesc& desc, Object* parent, BuiltObjects& out) const;
-    std::string assign_fields(const std::vector<const ObjectDesc*>& descs, BuiltObjects& out,
-                              const class SceneRefs& refs, const std::string& place) const;
+    std::string check_templates() const;
 
     Engine& engine_;
     World& world_;

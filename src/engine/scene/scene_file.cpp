@@ -1,15 +1,24 @@
-#include <fstream>
+// Reading a scene file: the file itself, the parts it includes, and its top level.
+//   - places in error lines
+//   - includes: finding a part, loops
+//   - the top level: a base scene, materials, render settings, templates, overrides, objects
+//   - the public entry points
+#include <algorithm>
+#include <filesystem>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 
-#include "engine/core/registry.hpp"
-#include "engine/scene/scene_desc.hpp"
+#include "engine/scene/json_text.hpp"
+#include "engine/scene/scene_reader.hpp"
 
 namespace tharvos {
 
 using nlohmann::json;
+
+namespace {
+constexpr std::size_t kMaxIncludeDepth = 16;
+}  // namespace
 
 const Prefab* SceneDesc::prefab(std::string_view wanted) const {
     for (const auto& p : prefabs)
@@ -22,176 +31,206 @@ const Material* SceneDesc::material(std::string_view wanted) const {
     return it == materials.end() ? nullptr : it->second.get();
 }
 
+// ---- places in error lines ----
+
+std::string describe_error(const SourcePlace& at, std::string_view problem) {
+    std::string line = at.source ? at.source->file : std::string("(no file)");
+    if (!at.place.empty()) line += ": " + at.place;
+    line += ": ";
+    line += problem;
+    const char* joint = " (included from ";
+    for (const SceneSource* s = at.source; s && s->included_by; s = s->included_by) {
+        line += joint + s->included_by->file;
+        if (!s->included_at.empty()) line += " at " + s->included_at;
+        joint = "; from ";
+    }
+    if (at.source && at.source->included_by) line += ")";
+    return line;
+}
+
+void check_keys(const json& j, std::initializer_list<std::string_view> allowed, const SourcePlace& at) {
+    for (const auto& [key, value] : j.items())
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            fail(at, fmt::format("unknown key \"{}\"", key));
+}
+
+// ---- includes ----
+
+SceneSource& SceneReader::begin_include(const json& name, const SourcePlace& at) {
+    if (!name.is_string()) fail(at, "\"include\" must be the path of a file in the scenes folder");
+    const std::string ref = name.get<std::string>();
+    const std::filesystem::path relative(ref);
+    const bool inside = !ref.empty() && relative.is_relative() &&
+                        std::none_of(relative.begin(), relative.end(), [](const auto& step) { return step == ".."; });
+    if (!inside) fail(at, fmt::format("include \"{}\" must be a path inside the scenes folder", ref));
+    if (folders_.chain.empty()) fail(at, fmt::format("include \"{}\": no assets folder to look in", ref));
+
+    const std::string in_scenes = "scenes/" + ref;
+    const std::string file = find_asset(folders_, in_scenes, at.source->file);
+    if (file.empty()) {
+        if (!find_asset(folders_, in_scenes).empty())
+            fail(at, fmt::format("include \"{}\" names this file itself, and no base folder has one", ref));
+        fail(at, fmt::format("include \"{}\": no such file in {}/scenes{}", ref, folders_.chain.front(),
+                             folders_.chain.size() > 1 ? " or its base folders" : ""));
+    }
+    for (const SceneSource* open : open_) {
+        if (!same_file(open->file, file)) continue;
+        std::string loop;
+        for (const SceneSource* s : open_) loop += s->file + " -> ";
+        fail(at, fmt::format("include \"{}\" goes round in a loop: {}{}", ref, loop, file));
+    }
+    if (open_.size() > kMaxIncludeDepth) fail(at, fmt::format("includes nested more than {} deep", kMaxIncludeDepth));
+
+    auto& source = *scene_.sources.emplace_back(std::make_unique<SceneSource>(SceneSource{file, at.source, at.place}));
+    if (!parsed_.contains(file)) {
+        std::string problem;
+        auto text = read_scene_text(file, problem);
+        auto value = text ? parse_json_text(*text, problem) : std::nullopt;
+        if (!value) fail(SourcePlace{&source, ""}, problem);
+        parsed_.emplace(file, std::move(*value));
+    }
+    open_.push_back(&source);
+    return source;
+}
+
+// ---- the top level ----
+
+void SceneReader::read_scene(const std::string& text, const std::string& file) {
+    auto& source = *scene_.sources.emplace_back(std::make_unique<SceneSource>(SceneSource{file, nullptr, {}}));
+    std::string problem;
+    auto root = parse_json_text(text, problem);
+    if (!root) fail(SourcePlace{&source, ""}, problem);
+    const json& value = parsed_.emplace(file, std::move(*root)).first->second;
+    open_.push_back(&source);
+    read_scene_level(value, source);
+    open_.pop_back();
+    if (!sky_.empty()) {
+        scene_.render.sky = scene_.material(sky_);
+        if (!scene_.render.sky) fail(sky_at_, fmt::format("sky names \"{}\", which is not a material", sky_));
+    }
+}
+
+// A scene may start from another ("include"), then adds materials and templates (replacing
+// those of the same name), changes the included objects ("override") and adds its own.
+void SceneReader::read_scene_level(const json& root, const SceneSource& source) {
+    const SourcePlace top{&source, ""};
+    if (!root.is_object()) fail(top, "the file must hold one JSON object");
+    check_keys(root, {"include", "override", "render", "materials", "templates", "objects"}, {&source, "scene"});
+    const bool based = root.contains("include");
+    if (based) {
+        const SceneSource& base = begin_include(root["include"], top);
+        read_scene_level(json_of(base), base);
+        end_include();
+    } else if (root.contains("override")) {
+        fail(top, "\"override\" changes what \"include\" brings, and there is no \"include\"");
+    }
+    if (root.contains("materials")) read_materials(root["materials"], source);
+    if (root.contains("render")) read_render(root["render"], source);
+    if (root.contains("templates")) read_templates(root["templates"], source);
+    if (root.contains("override")) apply_overrides(scene_.objects, root["override"], top, Spot{&source}, "", 0);
+    if (!root.contains("objects") && based) return;
+    if (!root.contains("objects") || !root["objects"].is_array()) fail(top, "\"objects\" must be an array");
+    for (const json& o : root["objects"]) scene_.objects.push_back(read_object(o, Spot{&source}, "", 0));
+}
+
+void SceneReader::read_materials(const json& materials, const SceneSource& source) {
+    if (!materials.is_object()) fail({&source, ""}, "\"materials\" must be an object");
+    for (const auto& [name, m] : materials.items()) {
+        const SourcePlace at{&source, fmt::format("material \"{}\"", name)};
+        if (!m.is_object()) fail(at, "must be an object");
+        check_keys(m, {"zenith", "horizon"}, at);
+        auto material = std::make_unique<Material>(Material{name, {0.3f, 0.5f, 0.9f, 1.0f}, {0.8f, 0.85f, 0.9f, 1.0f}});
+        for (auto [key, colour] : {std::pair{"zenith", &material->zenith}, std::pair{"horizon", &material->horizon}}) {
+            if (!m.contains(key)) continue;
+            auto c = Color::from_json(m[key]);
+            if (!c) fail(at, fmt::format("\"{}\" must be a colour", key));
+            *colour = *c;
+        }
+        scene_.materials.insert_or_assign(name, std::move(material));
+    }
+}
+
+void SceneReader::read_render(const json& r, const SceneSource& source) {
+    const SourcePlace at{&source, "render"};
+    if (!r.is_object()) fail({&source, ""}, "\"render\" must be an object");
+    check_keys(r, {"fog", "fog_color", "fog_density", "sky"}, at);
+    RenderSettings& render = scene_.render;
+    read_optional(r, "fog", render.fog, at, "true or false");
+    read_optional(r, "fog_density", render.fog_density, at, "a number");
+    if (r.contains("fog_color")) {
+        auto c = Color::from_json(r["fog_color"]);
+        if (!c) fail(at, "\"fog_color\" must be a colour");
+        render.fog_color = *c;
+    }
+    if (r.contains("sky")) {
+        read_optional(r, "sky", sky_, at, "a material name");
+        sky_at_ = at;
+    }
+}
+
+void SceneReader::read_templates(const json& templates, const SceneSource& source) {
+    if (!templates.is_array()) fail({&source, ""}, "\"templates\" must be an array");
+    std::set<std::string> here;
+    for (const json& t : templates) {
+        ObjectDesc root = read_object(t, Spot{&source, "template"}, "", 0);
+        if (!here.insert(root.name).second) fail(root.written_at, "is defined twice");
+        auto prefab = std::make_unique<Prefab>(Prefab{root.name, std::move(root)});
+        auto same = std::find_if(scene_.prefabs.begin(), scene_.prefabs.end(),
+                                 [&](const auto& p) { return p->name == prefab->name; });
+        if (same != scene_.prefabs.end()) *same = std::move(prefab);
+        else scene_.prefabs.push_back(std::move(prefab));
+    }
+}
+
+// ---- the public entry points ----
+
 namespace {
 
-// Thrown inside the parser only; parse_scene_text turns it into the one-line error.
-struct SceneError {
-    std::string message;
-};
-
-[[noreturn]] void fail(std::string message) { throw SceneError{std::move(message)}; }
-
-std::string line_and_column(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
-void check_keys(const json& j, const std::set<std::string>& allowed, const std::string& where) {
-    for (const auto& [key, value] : j.items())
-        if (!allowed.contains(key)) fail(fmt::format("{}: unknown key \"{}\"", where, key));
-}
-
-Vec3 read_vec3(const json& j, const char* key, Vec3 fallback, const std::string& where) {
-    if (!j.contains(key)) return fallback;
-    const json& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        fail(fmt::format("{}: \"{}\" must be an array of 3 numbers", where, key));
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-template <class T>
-T read(const json& j, const char* key, T fallback, const std::string& where, const char* what) {
-    if (!j.contains(key)) return fallback;
+std::unique_ptr<SceneDesc> read_with(const AssetFolders& folders, const std::string& text, const std::string& file,
+                                     const std::string& scene_name, std::string& error) {
+    auto scene = std::make_unique<SceneDesc>();
+    scene->name = scene_name;
+    scene->file = file;
     try {
-        return j[key].get<T>();
-    } catch (const json::exception&) {
-        fail(fmt::format("{}: \"{}\" must be {}", where, key, what));
+        SceneReader(folders, *scene).read_scene(text, file);
+    } catch (const SceneError& e) {
+        error = e.message;
+        return nullptr;
     }
-}
-
-Color read_color(const json& j, const char* key, Color fallback, const std::string& where) {
-    if (!j.contains(key)) return fallback;
-    auto c = Color::from_json(j[key]);
-    if (!c) fail(fmt::format("{}: \"{}\" must be a colour", where, key));
-    return *c;
-}
-
-ObjectDesc read_object(const json& j, const std::string& parent_path) {
-    if (!j.is_object()) fail(fmt::format("object under \"{}\" must be a JSON object", parent_path));
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-        fail(fmt::format("object under \"{}\" has no name", parent_path.empty() ? "/" : parent_path));
-    ObjectDesc d;
-    d.name = j["name"].get<std::string>();
-    const std::string path = parent_path.empty() ? d.name : parent_path + "/" + d.name;
-    const std::string where = fmt::format("object \"{}\"", path);
-    if (d.name.find('/') != std::string::npos) fail(where + ": a name cannot hold '/'");
-    check_keys(j, {"name", "tag", "active", "keep", "position", "rotation", "scale", "components", "children"},
-               where);
-    d.tag = read<std::string>(j, "tag", "", where, "a text");
-    d.active = read<bool>(j, "active", true, where, "true or false");
-    d.keep_across_loads = read<bool>(j, "keep", false, where, "true or false");
-    d.position = read_vec3(j, "position", Vec3{0.0f}, where);
-    d.rotation = read_vec3(j, "rotation", Vec3{0.0f}, where);
-    d.scale = read_vec3(j, "scale", Vec3{1.0f}, where);
-
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) fail(where + ": \"components\" must be an array");
-        for (const json& c : j["components"]) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                fail(where + ": every component needs a \"type\"");
-            const std::string type_name = c["type"].get<std::string>();
-            const TypeInfo* type = Registry::global().find(type_name);
-            if (!type) fail(fmt::format("{}: unknown component type \"{}\"", where, type_name));
-            ComponentDesc component{type, json::object()};
-            for (const auto& [key, value] : c.items()) {
-                if (key == "type") continue;
-                if (!type->field(key)) fail(fmt::format("{}: {} has no field \"{}\"", where, type_name, key));
-                component.fields[key] = value;
-            }
-            d.components.push_back(std::move(component));
-        }
-    }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) fail(where + ": \"children\" must be an array");
-        for (const json& c : j["children"]) d.children.push_back(read_object(c, path));
-    }
-    return d;
+    return scene;
 }
 
 }  // namespace
 
 std::unique_ptr<SceneDesc> parse_scene_text(const std::string& text, const std::string& file,
-                                            const std::string& scene_name, std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        error = fmt::format("{}: {}: malformed JSON ({})", file, line_and_column(text, e.byte ? e.byte - 1 : 0),
-                            what);
-        return nullptr;
-    }
-    try {
-        if (!root.is_object()) fail("the file must hold one JSON object");
-        check_keys(root, {"render", "materials", "templates", "objects"}, "scene");
-        auto scene = std::make_unique<SceneDesc>();
-        scene->name = scene_name;
-        scene->file = file;
-
-        if (root.contains("materials")) {
-            if (!root["materials"].is_object()) fail("\"materials\" must be an object");
-            for (const auto& [name, m] : root["materials"].items()) {
-                const std::string where = fmt::format("material \"{}\"", name);
-                if (!m.is_object()) fail(where + ": must be an object");
-                check_keys(m, {"zenith", "horizon"}, where);
-                auto material = std::make_unique<Material>();
-                material->name = name;
-                material->zenith = read_color(m, "zenith", Color{0.3f, 0.5f, 0.9f, 1.0f}, where);
-                material->horizon = read_color(m, "horizon", Color{0.8f, 0.85f, 0.9f, 1.0f}, where);
-                scene->materials.emplace(name, std::move(material));
-            }
-        }
-        if (root.contains("render")) {
-            const json& r = root["render"];
-            if (!r.is_object()) fail("\"render\" must be an object");
-            check_keys(r, {"fog", "fog_color", "fog_density", "sky"}, "render");
-            scene->render.fog = read<bool>(r, "fog", false, "render", "true or false");
-            scene->render.fog_color = read_color(r, "fog_color", scene->render.fog_color, "render");
-            scene->render.fog_density = read<float>(r, "fog_density", 0.01f, "render", "a number");
-            if (r.contains("sky")) {
-                const auto sky = read<std::string>(r, "sky", "", "render", "a material name");
-                scene->render.sky = scene->material(sky);
-                if (!scene->render.sky) fail(fmt::format("render: sky names \"{}\", which is not a material", sky));
-            }
-        }
-        if (root.contains("templates")) {
-            if (!root["templates"].is_array()) fail("\"templates\" must be an array");
-            for (const json& t : root["templates"]) {
-                auto prefab = std::make_unique<Prefab>();
-                prefab->root = read_object(t, "");
-                prefab->name = prefab->root.name;
-                if (scene->prefab(prefab->name)) fail(fmt::format("template \"{}\" is defined twice", prefab->name));
-                scene->prefabs.push_back(std::move(prefab));
-            }
-        }
-        if (!root.contains("objects") || !root["objects"].is_array()) fail("\"objects\" must be an array");
-        for (const json& o : root["objects"]) scene->objects.push_back(read_object(o, ""));
-        return scene;
-    } catch (const SceneError& e) {
-        error = fmt::format("{}: {}", file, e.message);
-        return nullptr;
-    }
+                                            const std::string& scene_name, std::string& error,
+                                            const std::string& assets_dir) {
+    AssetFolders folders;
+    if (!assets_dir.empty()) error = read_asset_folders(assets_dir, folders);
+    if (!error.empty()) return nullptr;
+    return read_with(folders, text, file, scene_name, error);
 }
 
-std::unique_ptr<SceneDesc> parse_scene_file(const std::string& path, const std::string& scene_name,
-                                            std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot open scene \"{}\"", path, scene_name);
+std::unique_ptr<SceneDesc> load_scene(const std::string& assets_dir, const std::string& scene_name,
+                                      std::string& error) {
+    AssetFolders folders;
+    error = read_asset_folders(assets_dir, folders);
+    if (!error.empty()) return nullptr;
+    const std::string relative = "scenes/" + scene_name + ".json";
+    const std::string file = find_asset(folders, relative);
+    if (file.empty()) {
+        const auto expected = (std::filesystem::path(assets_dir) / relative).lexically_normal().string();
+        error = fmt::format("{}: cannot open scene \"{}\": no such file{}", expected, scene_name,
+                            folders.chain.size() > 1 ? " there or in its base folders" : "");
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse_scene_text(text.str(), path, scene_name, error);
+    std::string problem;
+    const auto text = read_scene_text(file, problem);
+    if (!text) {
+        error = fmt::format("{}: {}", file, problem);
+        return nullptr;
+    }
+    return read_with(folders, *text, file, scene_name, error);
 }
 
 }  // namespace tharvos

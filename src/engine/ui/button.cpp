@@ -8,6 +8,7 @@ std::string FieldCodec<ButtonBinding>::assign(ButtonBinding& out, const nlohmann
                describe_json(v);
     for (const auto& [key, _] : v.items())
         if (key != "target" && key != "call" && key != "arg") return "has an unknown key \"" + key + "\"";
+    if (v["target"].is_null()) return "target must be an object path, not null";
     Object* target = nullptr;
     if (auto error = FieldCodec<Object*>::assign(target, v["target"], refs); !error.empty()) return "target " + error;
     const std::string call = v["call"].get<std::string>();
