@@ -1,12 +1,15 @@
 #include "platform/loader/scene_loader.hpp"
 
-#include <algorithm>
-
 #include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/image.hpp"
 
 namespace tharvos::loader {
+
+namespace {
+// Thirty frames of 1/60 s add up to a hair under half a second; they still fill a 0.5 s bar.
+constexpr double kSlack = 1e-9;
+}  // namespace
 
 void SceneLoader::load(const std::string& scene_name) {
     if (scene_name.empty()) return;
@@ -23,9 +26,9 @@ void SceneLoader::on_frame() {
     // means the scene did not load (the engine has logged why).
     if (asked_) return stop();
     elapsed_ += time().unscaled_delta();
-    const float progress = seconds > 0.0f ? static_cast<float>(std::min(1.0, elapsed_ / seconds)) : 1.0f;
-    show_progress(progress);
-    if (progress < 1.0f) return;
+    const double done = seconds > 0.0f ? elapsed_ / seconds : 1.0;
+    if (done + kSlack < 1.0) return show_progress(static_cast<float>(done));
+    show_progress(1.0f);
     engine().request_load(scene_);
     asked_ = true;
 }
