@@ -1,0 +1,70 @@
+// The main menu: one frame with a map's stage list open (nothing of the menu runs per frame
+// but the back key and the loader, however many stage buttons the scene holds), and a return
+// home, which builds the whole menu again from its parsed scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/registry.hpp"
+#include "engine/engine.hpp"
+#include "engine/store/store.hpp"
+#include "game/frontend/menu_manager.hpp"
+
+namespace {
+
+using namespace tharvos;
+
+class MenuBench {
+public:
+    MenuBench() : data_dir_(std::filesystem::temp_directory_path() / "tharvos-bench-menu") {
+        std::filesystem::create_directories(data_dir_);
+        Registry::global().reset_statics();
+        EngineOptions options;
+        options.assets_dir = THARVOS_ASSETS_DIR;
+        options.data_dir = data_dir_.string();
+        options.seed = 7;
+        options.echo_log = false;
+        engine_ = std::make_unique<Engine>(options);
+        engine_->store().set_int("panel", 1);
+        engine_->store().set_int("lang", 1);
+    }
+    ~MenuBench() {
+        engine_.reset();
+        std::filesystem::remove_all(data_dir_);
+    }
+    Engine& engine() { return *engine_; }
+
+private:
+    std::filesystem::path data_dir_;
+    std::unique_ptr<Engine> engine_;
+};
+
+void BM_MenuFrameWithAStageListOpen(benchmark::State& state) {
+    MenuBench bench;
+    Engine& engine = bench.engine();
+    if (!engine.load_now("MainMenu").empty()) return state.SkipWithError("MainMenu did not load");
+    auto* menu = engine.world().find_first_live<MenuManager>();
+    menu->Play();
+    menu->LoadMap(2);
+    menu->LoadSecondMap();
+    engine.step(1.0 / 60.0);
+    for (auto _ : state) engine.step(1.0 / 60.0);
+    state.counters["objects"] = static_cast<double>(engine.world().objects().size());
+}
+BENCHMARK(BM_MenuFrameWithAStageListOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_ReturnHome(benchmark::State& state) {
+    MenuBench bench;
+    Engine& engine = bench.engine();
+    if (!engine.load_now("MainMenu").empty()) return state.SkipWithError("MainMenu did not load");
+    for (auto _ : state) {
+        engine.load_now("MainMenu");
+        engine.step(1.0 / 60.0);  // the old scene's objects go at the end of a frame
+    }
+}
+BENCHMARK(BM_ReturnHome)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
