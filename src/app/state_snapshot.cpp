@@ -14,6 +14,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "platform/fps/player.hpp"
+#include "platform/fps/weapon_manager.hpp"
 #include "platform/npc/health.hpp"
 
 namespace tharvos {
@@ -86,11 +87,14 @@ json button_json(const Object& o, const Button& button) {
 json player_json(const World& world) {
     const auto* player = world.find_first_live<fps::Player>();
     if (!player) return nullptr;
+    const auto* guns = player->object().get<fps::WeaponManager>();
     return {{"path", player->object().path()},
             {"hit_points", player->hit_points},
             {"max_hit_points", player->max_hit_points},
             {"dead", player->dead()},
-            {"restarting", player->restarting}};
+            {"restarting", player->restarting},
+            {"weapon", guns ? json(guns->selected) : json(nullptr)},
+            {"carried", guns ? json(guns->carried()) : json::array()}};
 }
 
 json render_json(const RenderSettings& render) {
@@ -169,6 +173,8 @@ json state_snapshot(Engine& engine) {
         {"log", engine.log().tail(kLogLines)},
         {"opened", engine.opened_urls()},
         {"render", render_json(engine.render())},
+        {"quality_level", engine.quality().level()},
+        {"listener_volume", engine.audio().listener_volume()},
     };
     tidy_numbers(state);
     return state;

@@ -141,6 +141,8 @@ std::string Engine::relaunch() {
     posted_.clear();  // it belonged to the process that went
     Registry::global().reset_statics();
     time_.reset();
+    quality_.reset();
+    audio_.reset();
     input_.clear();
     pending_load_.clear();
     active_scene_ = nullptr;

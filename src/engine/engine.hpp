@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/core/asset_catalog.hpp"
 #include "engine/core/frame_queue.hpp"
 #include "engine/core/log.hpp"
@@ -16,6 +17,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/quality.hpp"
 #include "engine/scene/scene_desc.hpp"
 #include "engine/services/clock.hpp"
 #include "engine/services/services.hpp"
@@ -83,6 +85,9 @@ public:
     const SceneDesc* active_scene() const { return active_scene_; }
     const RenderSettings& render() const { return render_; }
     RenderSettings& render() { return render_; }
+    // The graphics quality level in force, and the listener volume; both last across loads.
+    Quality& quality() { return quality_; }
+    Audio& audio() { return audio_; }
 
     // A copy of a template of the active scene, live at once; its scene start comes before its
     // first frame. Null (with a log line) if the copy cannot be built.
@@ -102,8 +107,9 @@ public:
     void quit() { quitting_ = true; }
     bool quitting() const { return quitting_; }
 
-    // A new launch of the process: every object gone, process-wide fields back to their start
-    // values, the store read again from disk, the menu scene loaded as at launch.
+    // A new launch of the process: every object gone, process-wide fields, the quality level
+    // and the listener volume back to their start values, the store read again from disk, the
+    // menu scene loaded as at launch.
     std::string relaunch();
     // A fresh install: the store emptied on disk too.
     void clear_store();
@@ -136,6 +142,8 @@ private:
     std::string scene_name_;
     std::string pending_load_;
     RenderSettings render_;
+    Quality quality_;
+    Audio audio_;
     bool in_background_ = false;
     bool quitting_ = false;
 };

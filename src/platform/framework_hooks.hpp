@@ -11,6 +11,7 @@
 //   starting_weapon  fps::WeaponManager, when the weapon list starts
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tharvos {
 
@@ -23,14 +24,21 @@ namespace hooks {
 // back at its death; the framework only keeps it.
 using EnemyReport = Behaviour*;
 
+// The guns a player starts a scene with, by position in the weapon list.
+struct StartingLoadout {
+    std::vector<int32_t> carried;   // marked as carried
+    std::vector<int32_t> switches;  // switches started, in this order; the last one stands
+};
+
 struct FrameworkHooks {
     EnemyReport (*enemy_started)(Engine& engine) = nullptr;
     // Runs before the framework's own death handling; an enemy dies once.
     void (*enemy_died)(EnemyReport report) = nullptr;
     void (*player_died)() = nullptr;
     void (*player_started)(Engine& engine) = nullptr;
-    // The position in the weapon list of the gun to start with, when the game has chosen one.
-    std::optional<int32_t> (*starting_weapon)() = nullptr;
+    // The loadout to start with, when the game has chosen one. Asked only of a weapon list
+    // whose first gun the scene does not already carry.
+    std::optional<StartingLoadout> (*starting_weapon)() = nullptr;
 };
 
 // Replaces every slot at once; the game calls it once, when the process starts.
@@ -50,7 +58,7 @@ inline void player_died() {
 inline void player_started(Engine& engine) {
     if (const auto hook = registered_hooks().player_started) hook(engine);
 }
-inline std::optional<int32_t> starting_weapon() {
+inline std::optional<StartingLoadout> starting_weapon() {
     const auto hook = registered_hooks().starting_weapon;
     return hook ? hook() : std::nullopt;
 }

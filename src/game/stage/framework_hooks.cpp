@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/engine.hpp"
+#include "game/frontend/gun_list.hpp"
+#include "game/frontend/guns_selection.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
@@ -32,8 +34,8 @@ void player_died() { GameManager::CheckDead = true; }
 // A stage left with time stopped (fail panel, pause, medikit offer) starts running again.
 void player_started(Engine& engine) { engine.time().set_scale(1.0); }
 
-// Nothing is chosen yet: the weapon list starts on what the scene marks as carried.
-std::optional<int32_t> starting_weapon() { return std::nullopt; }
+// The gun chosen in the shop, with what every gun brings along.
+std::optional<hooks::StartingLoadout> starting_weapon() { return guns::starting_loadout(GunsSelection::CheckGun); }
 
 [[maybe_unused]] const bool kHooksRegistered = [] {
     hooks::register_hooks({

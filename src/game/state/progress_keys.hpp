@@ -15,6 +15,16 @@ inline constexpr const char* kPanel = "panel";          // the privacy notice wa
 inline constexpr const char* kLang = "lang";            // the language panel was confirmed
 inline constexpr const char* kExit = "Exit";            // the back key's exit panel: 1 closed, 2 open
 
+// Guns 2 to 5 are owned once their key is 1; guns 0 and 1 are always owned and have no key.
+inline constexpr const char* kG2 = "G2";
+inline constexpr const char* kG3 = "G3";
+inline constexpr const char* kG4 = "G4";
+inline constexpr const char* kG5 = "G5";
+
+// Settings: "Quality" 1 high, 2 medium, 3 low, 0 never chosen; "Sound" 0 on, 1 muted.
+inline constexpr const char* kQuality = "Quality";
+inline constexpr const char* kSound = "Sound";
+
 // The key that unlocks stage `stage` of map `map`: "Map1" + "11" for stage 11 of map 1.
 // Empty for a map other than 1, 2 or 3 (nothing is written then).
 std::string stage_unlock_key(int32_t map, int32_t stage);

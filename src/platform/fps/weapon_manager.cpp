@@ -14,16 +14,37 @@ Weapon* WeaponManager::at(int32_t position) const {
 Weapon* WeaponManager::current() const { return at(selected); }
 
 void WeaponManager::on_start() {
-    // The game may choose the gun to start with; without a choice the scene's selection stands.
-    if (const auto chosen = hooks::starting_weapon()) {
-        carry(*chosen);
-        if (selectable(*chosen)) selected = *chosen;
-    }
+    // A scene that carries the first gun keeps its own loadout and starts on that gun.
+    if (selectable(0))
+        selected = 0;
+    else
+        take_loadout();
+    // A list left on a gun it does not carry goes on to the next one it does.
     if (!current() || !current()->carried) {
         selected = 0;
         step_selection(+1);
     }
     show_selected();
+}
+
+// The game may choose the loadout; without a choice the scene's own selection stands.
+void WeaponManager::take_loadout() {
+    const auto loadout = hooks::starting_weapon();
+    if (!loadout) return;
+    for (const int32_t position : loadout->carried) carry(position);
+    for (const int32_t position : loadout->switches) select(position);
+}
+
+std::vector<int32_t> WeaponManager::carried() const {
+    std::vector<int32_t> positions;
+    for (int32_t i = 0; i < kPositions; ++i)
+        if (selectable(i)) positions.push_back(i);
+    return positions;
+}
+
+void WeaponManager::pick_grenade() {
+    debug_log("Gernade Picked . . . .");
+    select(kGrenadePosition);
 }
 
 bool WeaponManager::selectable(int32_t position) const {
@@ -63,7 +84,8 @@ THARVOS_BEHAVIOUR(fps::WeaponManager) {
         .field("selected", &fps::WeaponManager::selected)
         .op("select_weapon", &fps::WeaponManager::select)
         .op("select_next", &fps::WeaponManager::select_next)
-        .op("select_previous", &fps::WeaponManager::select_previous);
+        .op("select_previous", &fps::WeaponManager::select_previous)
+        .op("pick_grenade", &fps::WeaponManager::pick_grenade);
 }
 
 }  // namespace tharvos::fps

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon.hpp"
@@ -16,8 +18,9 @@ namespace {
 
 using testing::PrintTo;
 
-// A player whose second gun is not carried, a decoy that is a player body but not tagged as
-// the player, and an enemy template.
+// A player whose first gun is not carried and whose second is, a decoy that is a player body
+// but not tagged as the player, and an enemy template. `{first}` says whether the scene carries
+// the first gun.
 constexpr const char* kScene = R"({
   "templates": [{"name": "Enemy", "tag": "uzAIZombie", "components": [
       {"type": "npc::Health", "health": 50},
@@ -29,11 +32,20 @@ constexpr const char* kScene = R"({
     {"name": "Decoy", "position": [-20, 0, 0], "components": [{"type": "fps::Player"}]},
     {"name": "Player", "tag": "Player", "position": [20, 0, 0], "components": [
       {"type": "fps::Player", "hit_points": 100},
-      {"type": "fps::WeaponManager", "weapons": ["Player/weapons 0", "Player/weapons 1"]}],
+      {"type": "fps::WeaponManager", "selected": 2,
+       "weapons": ["Player/weapons 0", "Player/weapons 1", "Player/weapons 2", "Player/weapons 3"]}],
      "children": [
-        {"name": "weapons 0", "components": [{"type": "fps::Weapon", "carried": true}]},
-        {"name": "weapons 1", "components": [{"type": "fps::Weapon"}]}]}
+        {"name": "weapons 0", "components": [{"type": "fps::Weapon", "carried": {first}}]},
+        {"name": "weapons 1", "components": [{"type": "fps::Weapon", "carried": true}]},
+        {"name": "weapons 2", "components": [{"type": "fps::Weapon"}]},
+        {"name": "weapons 3", "components": [{"type": "fps::Weapon"}]}]}
   ]})";
+
+std::string scene_carrying_first_gun(bool first) {
+    std::string scene = kScene;
+    scene.replace(scene.find("{first}"), 7, first ? "true" : "false");
+    return scene;
+}
 
 // What the counting hooks saw; captureless hooks can only keep it in a static.
 struct Calls {
@@ -44,7 +56,7 @@ struct Calls {
     int starting_weapon = 0;
     hooks::EnemyReport handed_out = nullptr;
     hooks::EnemyReport reported_to = nullptr;
-    std::optional<int32_t> weapon_choice;
+    std::optional<hooks::StartingLoadout> loadout;
 };
 Calls calls;
 
@@ -63,7 +75,7 @@ hooks::FrameworkHooks counting_hooks() {
         .player_started = [](Engine&) { ++calls.player_started; },
         .starting_weapon = [] {
             ++calls.starting_weapon;
-            return calls.weapon_choice;
+            return calls.loadout;
         },
     };
 }
@@ -73,7 +85,7 @@ protected:
     void SetUp() override {
         calls = {};
         hooks::register_hooks({});
-        game.write_scene("Scene", kScene);
+        game.write_scene("Scene", scene_carrying_first_gun(false));
     }
     void TearDown() override { hooks::register_hooks({}); }
 
@@ -92,7 +104,7 @@ TEST_F(FrameworksAlone, UnregisteredHooksDoNothing) {
     game.engine().time().set_scale(0.0);
     load();
     EXPECT_EQ(game.engine().time().scale(), 0.0) << "starting the player is the game's business";
-    EXPECT_EQ(guns().selected, 0);
+    EXPECT_EQ(guns().selected, 1) << "the scene's gun 2 is not carried: on to the next carried";
     game.engine().time().set_scale(1.0);
 
     npc::Health& enemy = spawn({0, 0, 5});
@@ -133,29 +145,40 @@ TEST_F(FrameworksAlone, EachRegisteredHookRunsOncePerEvent) {
 
 struct WeaponCase {
     const char* what;
-    std::optional<int32_t> choice;
+    bool first_carried;  // by the scene
+    std::optional<hooks::StartingLoadout> loadout;
     int32_t selected;
-    bool second_carried;
+    std::vector<int32_t> carried;
+    int loadouts_asked;
 };
 
 class StartingWeapon : public FrameworksAlone, public ::testing::WithParamInterface<WeaponCase> {};
 
-TEST_P(StartingWeapon, TheGamesChoiceIsCarriedAndSelected) {
+TEST_P(StartingWeapon, TheGamesLoadoutIsCarriedAndTheLastSwitchStands) {
     const WeaponCase c = GetParam();
-    calls.weapon_choice = c.choice;
+    calls.loadout = c.loadout;
     hooks::register_hooks(counting_hooks());
+    game.write_scene("Scene", scene_carrying_first_gun(c.first_carried));
     load();
+    EXPECT_EQ(calls.starting_weapon, c.loadouts_asked);
     EXPECT_EQ(guns().selected, c.selected);
-    EXPECT_EQ(guns().selectable(1), c.second_carried);
-    EXPECT_TRUE(guns().weapons[static_cast<std::size_t>(c.selected)]->object().active());
+    EXPECT_EQ(guns().carried(), c.carried);
+    for (int32_t i = 0; i < static_cast<int32_t>(guns().weapons.size()); ++i)
+        EXPECT_EQ(guns().weapons[static_cast<std::size_t>(i)]->object().active(), i == c.selected) << "gun " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, StartingWeapon,
-                         ::testing::Values(WeaponCase{"no_choice_keeps_the_scenes_gun", std::nullopt, 0, false},
-                                           WeaponCase{"a_gun_not_yet_carried", 1, 1, true},
-                                           WeaponCase{"a_position_past_the_list", 42, 0, false},
-                                           WeaponCase{"a_negative_position", -1, 0, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+using Loadout = hooks::StartingLoadout;
+INSTANTIATE_TEST_SUITE_P(
+    Loadouts, StartingWeapon,
+    ::testing::Values(
+        WeaponCase{"no_choice_goes_on_from_the_scenes_gun", false, std::nullopt, 1, {1}, 1},
+        WeaponCase{"guns_carried_and_switched_to", false, Loadout{{2, 3}, {2, 3}}, 3, {1, 2, 3}, 1},
+        WeaponCase{"the_last_switch_stands", false, Loadout{{2, 3}, {3, 2}}, 2, {1, 2, 3}, 1},
+        WeaponCase{"carried_without_a_switch", false, Loadout{{3}, {}}, 1, {1, 3}, 1},
+        WeaponCase{"a_switch_to_a_gun_not_carried", false, Loadout{{}, {2}}, 1, {1}, 1},
+        WeaponCase{"positions_off_the_list", false, Loadout{{42, -1, 9}, {42, -1, 9}}, 1, {1}, 1},
+        WeaponCase{"the_scene_carries_the_first_gun", true, Loadout{{2, 3}, {2, 3}}, 0, {0, 1}, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The decoy is a player body without the tag; the enemy goes for the tagged one.
 TEST_F(FrameworksAlone, EnemiesWalkTowardsTheObjectTaggedPlayer) {
