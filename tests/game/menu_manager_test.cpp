@@ -10,6 +10,7 @@
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "game/frontend/guns_selection.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/state/progress_keys.hpp"
 #include "platform/loader/scene_loader.hpp"
@@ -206,23 +207,23 @@ struct SmallMenu {
 TEST(MainMenu, LeavingTheGunShopByItsBackControlPutsTheEquippedGunBack) {
     Registry::global().reset_statics();
     SmallMenu s;
-    MenuManager::checkgun_stand_in = 3;
+    GunsSelection::CheckGun = 3;
     s.menu->LoadGuns();
     EXPECT_TRUE(s.live("Guns"));
     EXPECT_FALSE(s.live("Main"));
-    MenuManager::checkgun_stand_in = 5;  // browsing
+    GunsSelection::CheckGun = 5;  // browsing
     s.menu->BackFromGuns();
-    EXPECT_EQ(MenuManager::checkgun_stand_in, 3);
+    EXPECT_EQ(GunsSelection::CheckGun, 3);
     // Without a shop panel the main panel stays, and the gun is still saved for the way back.
     s.menu->Gunspanel = nullptr;
     s.game.engine().world().find("Guns")->hide();
     s.game.engine().world().find("Main")->show();
-    MenuManager::checkgun_stand_in = 1;
+    GunsSelection::CheckGun = 1;
     s.menu->LoadGuns();
     EXPECT_TRUE(s.live("Main"));
-    MenuManager::checkgun_stand_in = 4;
+    GunsSelection::CheckGun = 4;
     s.menu->BackFromGuns();
-    EXPECT_EQ(MenuManager::checkgun_stand_in, 1);
+    EXPECT_EQ(GunsSelection::CheckGun, 1);
     Registry::global().reset_statics();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/frontend/guns_selection.hpp"
 #include "game/state/counters.hpp"
 #include "game/state/progress_keys.hpp"
 #include "game/state/stage_choice.hpp"
@@ -167,14 +168,14 @@ void MenuManager::GetReward() {
 }
 
 void MenuManager::LoadGuns() {
-    tempgun = checkgun_stand_in;
+    tempgun = GunsSelection::CheckGun;
     if (!Gunspanel) return;
     set_shown(Gunspanel, true);
     set_shown(MainMenupanel, false);
 }
 
 // A gun only looked at in the shop is not taken into play; equipping one there keeps it.
-void MenuManager::BackFromGuns() { checkgun_stand_in = tempgun; }
+void MenuManager::BackFromGuns() { GunsSelection::CheckGun = tempgun; }
 
 void MenuManager::open_link(const std::string& address) {
     if (!address.empty()) engine().open_url(address);
@@ -225,8 +226,7 @@ THARVOS_BEHAVIOUR(MenuManager) {
         .op("doQuit", &MenuManager::doQuit)
         .static_field("CheckMap", &MenuManager::CheckMap)
         .static_field("Checkstage", &MenuManager::Checkstage)
-        .static_field("CheckBtnNo", &MenuManager::CheckBtnNo)
-        .static_field("checkgun_stand_in", &MenuManager::checkgun_stand_in);
+        .static_field("CheckBtnNo", &MenuManager::CheckBtnNo);
 }
 
 }  // namespace tharvos

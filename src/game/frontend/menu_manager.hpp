@@ -29,9 +29,6 @@ public:
     static inline int32_t CheckMap = 1;
     static inline int32_t Checkstage = 1;
     static inline int32_t CheckBtnNo = 0;  // page of stage buttons shown, one for all maps
-    // Stands in for the gun shop's selected gun (GunsSelection::CheckGun) until the shop is
-    // in the game: LoadGuns saves it and BackFromGuns puts it back.
-    static inline int32_t checkgun_stand_in = 0;
 
     Object* MainMenupanel = nullptr;
     Object* Mapselectionpanel = nullptr;
@@ -50,7 +47,7 @@ public:
     std::string rate_link;        // the game's own store page
     std::string more_games_link;  // the publisher's store page
     std::string privacy_link;     // the privacy policy
-    int32_t tempgun = 0;  // the gun equipped when the gun shop was opened
+    int32_t tempgun = 0;  // the shop's selected gun when the gun shop was opened
 
     void Play();
     void LoadMap(int32_t map);
