@@ -1,6 +1,6 @@
 // The main menu: one frame with a map's stage list open (nothing of the menu runs per frame
-// but the back key and the loader, however many stage buttons the scene holds), and a return
-// home, which builds the whole menu again from its parsed scene.
+// but the back key and the loader, however many stage buttons the scene holds), one with the
+// gun shop open, and a return home, which builds the whole menu again from its parsed scene.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
+#include "game/frontend/guns_selection.hpp"
 #include "game/frontend/menu_manager.hpp"
 
 namespace {
@@ -53,6 +54,18 @@ void BM_MenuFrameWithAStageListOpen(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(engine.world().objects().size());
 }
 BENCHMARK(BM_MenuFrameWithAStageListOpen)->Unit(benchmark::kMicrosecond);
+
+// The shop refreshes its coin balance every frame; the budget for a menu frame is 20 us.
+void BM_MenuFrameWithTheGunShopOpen(benchmark::State& state) {
+    MenuBench bench;
+    Engine& engine = bench.engine();
+    if (!engine.load_now("MainMenu").empty()) return state.SkipWithError("MainMenu did not load");
+    engine.world().find_first_live<MenuManager>()->LoadGuns();
+    engine.step(1.0 / 60.0);
+    if (!engine.world().find_first_live<GunsSelection>()) return state.SkipWithError("the gun shop did not open");
+    for (auto _ : state) engine.step(1.0 / 60.0);
+}
+BENCHMARK(BM_MenuFrameWithTheGunShopOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_ReturnHome(benchmark::State& state) {
     MenuBench bench;
