@@ -21,3 +21,6 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(Threads REQUIRED)
+# Dates of the daily rewards (round-trip text) and the device's time zone (Debian:
+# libhowardhinnant-date-dev).
+find_package(date REQUIRED)

@@ -13,6 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/frontend/daily_reward_ui.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon_manager.hpp"
 #include "platform/npc/health.hpp"
@@ -70,6 +71,10 @@ json object_json(const Object& o) {
     if (image) entry["color"] = image->color.to_json_bytes();
     else if (text) entry["color"] = text->color().to_json_bytes();
     if (image) entry["fill"] = image->fill;
+    if (const auto* tile = o.get<DailyRewardUI>()) {
+        entry["day"] = tile->day;
+        entry["state"] = tile->state_name();
+    }
     entry["position"] = vec3_json(o.world_position());
     return entry;
 }

@@ -60,6 +60,7 @@ private:
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
+    bool enabled_ = false;  // its last liveness hook was on_enable
     bool started_ = false;
     bool destroyed_ = false;
 };

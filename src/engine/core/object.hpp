@@ -23,6 +23,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return name_; }
+    // Copies of one template are told apart by name ("dailyRewardsUI 3").
+    void set_name(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag) { tag_ = std::move(tag); }
     // "Canvas/Completepanel": the names from the root down.

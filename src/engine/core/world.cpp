@@ -12,6 +12,20 @@ namespace {
 bool runs_before(const Behaviour* a, const Behaviour* b) { return a->type().order < b->type().order; }
 }  // namespace
 
+// Enable and disable hooks alternate, whatever mix of shows, hides and destruction (also during
+// creation) brings them about.
+void World::enable(Behaviour& b) {
+    if (b.enabled_ || b.destroyed_) return;
+    b.enabled_ = true;
+    b.on_enable();
+}
+
+void World::disable(Behaviour& b) {
+    if (!b.enabled_) return;
+    b.enabled_ = false;
+    b.on_disable();
+}
+
 World::~World() { destroy_everything(); }
 
 void World::merge_incoming() {
@@ -42,12 +56,15 @@ void World::adopt(BuiltObjects built, bool scene_load) {
         owned_.push_back(std::move(object));
     }
     std::stable_sort(fresh.begin(), fresh.end(), runs_before);
+    // A creation hook may destroy its own object (a second copy of a singleton): the behaviours
+    // of that object not yet created are then never created.
     for (Behaviour* b : fresh) {
+        if (b->destroyed_) continue;
         b->created_ = true;
         b->on_create();
     }
     for (Behaviour* b : fresh)
-        if (b->live()) b->on_enable();
+        if (b->live()) enable(*b);
     incoming_.insert(incoming_.end(), fresh.begin(), fresh.end());
     if (!scene_load) return;
     merge_incoming();
@@ -91,8 +108,8 @@ void World::background(bool going) {
 void World::liveness_changed(Object& object, bool now_live) {
     for (const auto& c : object.components()) {
         if (!c->created_ || c->destroyed_) continue;
-        if (now_live) c->on_enable();
-        else c->on_disable();
+        if (now_live) enable(*c);
+        else disable(*c);
     }
     for (Object* child : object.children())
         if (child->active()) liveness_changed(*child, now_live);
@@ -100,15 +117,16 @@ void World::liveness_changed(Object& object, bool now_live) {
 
 void World::mark_for_destruction(Object& object) {
     if (object.destroyed()) return;
-    const bool was_live = object.live();
     for (const auto& c : object.components()) {
-        if (!c->created_ || c->destroyed_) continue;
-        if (was_live) c->on_disable();
-        c->on_destroy();
+        if (c->destroyed_) continue;
+        if (c->created_) {
+            disable(*c);
+            c->on_destroy();
+        }
         c->destroyed_ = true;
         scheduler_.end_owned_by(*c);
     }
-    // Children first, while they can still tell whether they were live.
+    // The object is marked after its children, so their hooks still find it.
     for (Object* child : object.children()) mark_for_destruction(*child);
     object.mark_destroyed();
     doomed_.push_back(&object);

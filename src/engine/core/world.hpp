@@ -82,6 +82,8 @@ private:
     template <class Hook>
     void each_ordered(Hook hook);
     void mark_for_destruction(Object& object);
+    void enable(Behaviour& b);
+    void disable(Behaviour& b);
 
     Scheduler& scheduler_;
     // Before the objects: a dying object forgets its noted move.

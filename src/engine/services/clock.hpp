@@ -20,6 +20,8 @@ public:
 
     // Kept inside [kEarliest, kLatest] even when the device reports a time outside it.
     TimePoint now() const;
+    // The device's local time is this far ahead of UTC at `at` (its time zone).
+    std::chrono::seconds utc_offset(std::chrono::sys_seconds at) const { return device_.utc_offset(at); }
     // False, and the clock stays as it was, when the result would fall outside the range.
     bool advance(std::chrono::seconds by);
     bool set(std::chrono::sys_seconds at);

@@ -1,5 +1,9 @@
 #include "engine/services/device_clock.hpp"
 
+#include <cstdlib>
+#include <stdexcept>
+
+#include <date/tz.h>
 #include <fmt/format.h>
 
 namespace tharvos {
@@ -16,7 +20,33 @@ int digits(std::string_view text, std::size_t at, std::size_t count) {
     return value;
 }
 
+const date::time_zone* zone_named(std::string_view name) {
+    if (name.starts_with(':')) name.remove_prefix(1);  // POSIX allows ":Europe/Paris"
+    if (name.empty()) return nullptr;
+    try {
+        return date::locate_zone(name);
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
+const date::time_zone* device_zone() {
+    if (const char* tz = std::getenv("TZ"))
+        if (const date::time_zone* zone = zone_named(tz)) return zone;
+    try {
+        return date::current_zone();
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+SystemClock::SystemClock() : zone_(device_zone()) {}
+
+std::chrono::seconds SystemClock::utc_offset(std::chrono::sys_seconds at) const {
+    return zone_ ? zone_->get_info(at).offset : std::chrono::seconds{};
+}
 
 std::optional<std::chrono::sys_seconds> parse_utc(std::string_view text) {
     using namespace std::chrono;

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace date {
+class time_zone;
+}
+
 namespace tharvos {
 
 // The device's own date and time, as the platform reports it.
@@ -12,16 +16,26 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     virtual ~DeviceClock() = default;
     virtual TimePoint now() const = 0;
+    // How far the device's local time is ahead of UTC at `at` (its time zone, summer time
+    // included). A device that does not know its zone keeps UTC.
+    virtual std::chrono::seconds utc_offset(std::chrono::sys_seconds /*at*/) const { return {}; }
 };
 
-// The real form: the system clock.
+// The real form: the system clock, in the zone that TZ names, else the system's own zone
+// (/etc/localtime), else UTC.
 class SystemClock final : public DeviceClock {
 public:
+    SystemClock();
     TimePoint now() const override { return std::chrono::system_clock::now(); }
+    std::chrono::seconds utc_offset(std::chrono::sys_seconds at) const override;
+
+private:
+    const date::time_zone* zone_ = nullptr;  // none: UTC
 };
 
 // The recording form for replayable runs (--seed, a driver script): a stated time that stands
-// still, so date-driven behaviour (the daily rewards) plays the same on every run.
+// still, so date-driven behaviour (the daily rewards) plays the same on every run. Its zone is
+// UTC, so a replay does not depend on the machine's zone either.
 class FixedClock final : public DeviceClock {
 public:
     explicit FixedClock(std::chrono::sys_seconds at) : at_(at) {}

@@ -37,10 +37,12 @@ Object* UiEvents::hit(Vec2 screen_point) const {
         return nullptr;
     const Vec2 point = scaler_.to_canvas(screen_point);
     const Vec2 canvas = scaler_.canvas();
-    for (Object* root : std::views::reverse(world_.objects())) {
-        if (root->parent()) continue;
-        if (Object* found = topmost_in(*root, point, canvas)) return found;
-    }
+    // Roots kept across loads first: they are drawn over the scene loaded after them.
+    for (const bool kept : {true, false})
+        for (Object* root : std::views::reverse(world_.objects())) {
+            if (root->parent() || root->survives_loads() != kept) continue;
+            if (Object* found = topmost_in(*root, point, canvas)) return found;
+        }
     return nullptr;
 }
 

@@ -6,8 +6,10 @@
 //   `raycast` is on. Texts never do, so a button's label does not hide its button. A panel
 //   with an Image blocks whatever lies under it.
 // - Which one: the topmost under the point, in drawing order: root objects in creation
-//   order, each object drawn before its children, children in sibling order. What is drawn
-//   later is on top. Points off the screen hit nothing.
+//   order, each object drawn before its children, children in sibling order; roots kept
+//   across loads (a window that outlives its scene) after all the others, so a scene loaded
+//   later does not cover them. What is drawn later is on top. Points off the screen hit
+//   nothing.
 // - Who is clicked: the first Button on the hit object or above it (an icon inside a button
 //   passes the click to its button). A hit with no button there, or on a button that is not
 //   interactable, clicks nothing: it is blocked, not passed down.

@@ -25,6 +25,12 @@ inline constexpr const char* kG5 = "G5";
 inline constexpr const char* kQuality = "Quality";
 inline constexpr const char* kSound = "Sound";
 
+// The daily rewards: the last claim's time (round-trip text), its reward number, and the
+// whole hours of the reward clock's offset.
+inline constexpr const char* kLastRewardTime = "LastRewardTime";
+inline constexpr const char* kLastReward = "LastReward";
+inline constexpr const char* kDebugTime = "DebugTime";
+
 // The key that unlocks stage `stage` of map `map`: "Map1" + "11" for stage 11 of map 1.
 // Empty for a map other than 1, 2 or 3 (nothing is written then).
 std::string stage_unlock_key(int32_t map, int32_t stage);
