@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/engine.hpp"
 #include "engine/services/clock.hpp"
@@ -102,6 +105,53 @@ TEST(ReplayClock, AnEngineWithoutAHostStartsAtTheStatedTimeAndStandsStill) {
     game.frames(120);
     EXPECT_EQ(game.engine().clock().now(), kReplayClockStart);
     EXPECT_EQ(format_utc(kReplayClockStart), "2026-01-01T12:00:00Z");
+}
+
+// TZ set for one test, as it was afterwards.
+class ZoneInEnvironment {
+public:
+    explicit ZoneInEnvironment(const char* zone) {
+        if (const char* was = std::getenv("TZ")) was_ = was;
+        setenv("TZ", zone, 1);
+    }
+    ~ZoneInEnvironment() {
+        if (was_) setenv("TZ", was_->c_str(), 1);
+        else unsetenv("TZ");
+    }
+
+private:
+    std::optional<std::string> was_;
+};
+
+TEST(DeviceZone, TheSystemClockKeepsTheZoneThatTzNamesWithItsSummerTime) {
+    const sys_seconds winter = sys_days{year{2026} / 1 / 15}, summer = sys_days{year{2026} / 7 / 15};
+    struct Case {
+        const char* tz;
+        seconds winter, summer;
+    };
+    const Case cases[] = {
+        {"Asia/Kolkata", hours(5) + minutes(30), hours(5) + minutes(30)},
+        {":Europe/Paris", hours(1), hours(2)},
+        {"America/New_York", hours(-5), hours(-4)},
+        {"UTC", seconds(0), seconds(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tz);
+        ZoneInEnvironment zone(c.tz);
+        const SystemClock device;
+        EXPECT_EQ(device.utc_offset(winter), c.winter);
+        EXPECT_EQ(device.utc_offset(summer), c.summer);
+    }
+    // A zone the database does not know: the system's own, whatever it is, and no failure.
+    ZoneInEnvironment unknown("Nowhere/Atlantis");
+    const SystemClock device;
+    EXPECT_EQ(device.utc_offset(winter), SystemClock{}.utc_offset(winter));
+}
+
+TEST(DeviceZone, AReplayableRunKeepsUtc) {
+    ZoneInEnvironment zone("Asia/Kolkata");
+    const FixedClock device(kReplayClockStart);
+    EXPECT_EQ(device.utc_offset(kReplayClockStart), seconds(0));
 }
 
 }  // namespace

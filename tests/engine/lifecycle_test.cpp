@@ -93,6 +93,13 @@ private:
 };
 THARVOS_BEHAVIOUR(SelfRemover) { type.field("ends_parent", &SelfRemover::ends_parent); }
 
+// Removes its own object as it is created, as a second copy of a singleton does.
+class RemovedAtCreation : public Behaviour {
+protected:
+    void on_create() override { engine().world().destroy(object()); }
+};
+THARVOS_BEHAVIOUR(RemovedAtCreation) {}
+
 THARVOS_BEHAVIOUR(Probe) {
     type.field("label", &Probe::label)
         .field("wait_seconds", &Probe::wait_seconds)
@@ -382,6 +389,23 @@ TEST_F(Lifecycle, RoutineMayEndItsOwnObject) {
         EXPECT_EQ(take_trace(), (std::vector<std::string>{c.removed}));
         EXPECT_EQ(game.engine().world().find(c.gone), nullptr);
     }
+}
+
+TEST_F(Lifecycle, ACreationHookMayRemoveItsOwnObject) {
+    game.write_scene("Doomed", R"({"objects": [
+        {"name": "D", "components": [{"type": "Probe", "label": "before"}, {"type": "RemovedAtCreation"},
+                                     {"type": "Probe", "label": "after"}]},
+        {"name": "E", "components": [{"type": "Probe", "label": "e"}]}]})");
+    take_trace();
+    ASSERT_EQ(game.engine().load_now("Doomed"), "");
+    // Neither enabled nor started; the behaviour not yet created never is.
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"a:disable", "a:destroy", "hidden:destroy", "b:disable",
+                                                      "b:destroy", "before:create", "before:destroy", "e:create",
+                                                      "e:enable", "e:start"}));
+    game.frames(1);
+    EXPECT_EQ(take_trace(), (std::vector<std::string>{"e:frame"}));
+    EXPECT_EQ(game.engine().world().find("D"), nullptr);
+    EXPECT_EQ(game.engine().world().find_first_live<Probe>()->label, "e");
 }
 
 TEST_F(Lifecycle, BackgroundAndReturnReachLiveBehavioursInExecutionOrderOnce) {

@@ -141,6 +141,24 @@ TEST_F(UiHits, APointerClicksWhereItGoesDownAndComesUpOverTheSameButton) {
     EXPECT_TRUE(take_clicks().empty());
 }
 
+TEST(UiHitsAcrossLoads, AWindowKeptAcrossLoadsStaysOverTheScenesLoadedAfterIt) {
+    testing::TempGame game;
+    const std::string panel = rect_at(640, 360, 600, 400) + ", " + kImage;
+    game.write_scene("First", R"({"objects": [
+      {"name": "Log", "keep": true, "components": [{"type": "ClickLog"}]},
+      {"name": "Window", "keep": true, "children": [
+        {"name": "Claim", "components": [)" + rect_at(640, 360, 200, 100) + ", " + kImage + ", " + button("Claim") + R"(]}]},
+      {"name": "Menu", "components": [)" + panel + R"(]}]})");
+    game.write_scene("Second", R"({"objects": [{"name": "Menu", "components": [)" + panel + R"(]}]})");
+    for (const char* scene : {"First", "Second"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_EQ(game.load(scene), "");
+        ClickLog::clicked.clear();
+        EXPECT_NE(game.engine().ui().click({640, 360}), nullptr);
+        EXPECT_EQ(ClickLog::clicked, std::vector<std::string>{"Claim"});
+    }
+}
+
 TEST(CanvasScaler, TakesOnlyScreenSizesItCanFit) {
     CanvasScaler scaler;
     ASSERT_TRUE(scaler.set_screen(2340, 1080));
