@@ -1,4 +1,4 @@
-// The turning behaviours follow scaled time and their own axes.
+// The turning behaviours follow scaled time and their own axes; a notice hides itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +63,31 @@ TEST(Rotateobject, StartsAtIndependentRandomHeadingsAndKeepsThemAtSpeedZero) {
     EXPECT_GT(std::abs(a_start - heading_degrees(b)), 0.01f);
     game.frames(120);
     EXPECT_NEAR(heading_degrees(a), a_start, 1e-3f);
+}
+
+TEST(AutoHide, HidesItsObjectSecondsAfterEachShowAlsoWhileTimeStandsStill) {
+    testing::TempGame game;
+    game.write_scene("Notices", R"({"objects": [{"name": "Panel", "children": [
+        {"name": "Notice", "active": false, "components": [{"type": "AutoHide", "seconds": 2}]}]}]})");
+    ASSERT_EQ(game.engine().load_now("Notices"), "");
+    Object& panel = *game.engine().world().find("Panel");
+    Object& notice = *game.engine().world().find("Panel/Notice");
+    game.engine().time().set_scale(0.0);
+    notice.show();
+    game.seconds(1.9);
+    EXPECT_TRUE(notice.live());
+    game.seconds(0.2);
+    EXPECT_FALSE(notice.active());
+
+    // Shown again while its panel is away and back: the later show gets its full time.
+    notice.show();
+    game.seconds(1);
+    panel.hide();
+    panel.show();
+    game.seconds(1.5);
+    EXPECT_TRUE(notice.live()) << "the first show's hide is not carried out";
+    game.seconds(0.6);
+    EXPECT_FALSE(notice.active());
 }
 
 }  // namespace
