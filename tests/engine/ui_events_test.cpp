@@ -144,10 +144,10 @@ TEST_F(UiHits, APointerClicksWhereItGoesDownAndComesUpOverTheSameButton) {
 TEST(UiHitsAcrossLoads, AWindowKeptAcrossLoadsStaysOverTheScenesLoadedAfterIt) {
     testing::TempGame game;
     const std::string panel = rect_at(640, 360, 600, 400) + ", " + kImage;
+    const std::string claim = R"({"type": "Button", "onClick": [{"target": "Window", "call": "ClickLog.Clicked", "arg": "Claim"}]})";
     game.write_scene("First", R"({"objects": [
-      {"name": "Log", "keep": true, "components": [{"type": "ClickLog"}]},
-      {"name": "Window", "keep": true, "children": [
-        {"name": "Claim", "components": [)" + rect_at(640, 360, 200, 100) + ", " + kImage + ", " + button("Claim") + R"(]}]},
+      {"name": "Window", "keep": true, "components": [{"type": "ClickLog"}], "children": [
+        {"name": "Claim", "components": [)" + rect_at(640, 360, 200, 100) + ", " + kImage + ", " + claim + R"(]}]},
       {"name": "Menu", "components": [)" + panel + R"(]}]})");
     game.write_scene("Second", R"({"objects": [{"name": "Menu", "components": [)" + panel + R"(]}]})");
     for (const char* scene : {"First", "Second"}) {
