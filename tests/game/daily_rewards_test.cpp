@@ -1,6 +1,10 @@
 // The daily rewards on a small window of their own: the round-trip time text, the 24- and
 // 48-hour rules, claims, the countdown, the reward clock, the one instance per run, and the
 // developer tools. The shipped window is played by the driver scenarios.
+//   - the round-trip text and the countdown
+//   - a window of three rewards: claims, the rules as a table, an unreadable claim time, the
+//     reward clock, the device's zone, one window per run, the scroll view, the stored offset
+//   - the developer tools
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -386,6 +390,8 @@ TEST_F(DailyRewardsWindow, AStoredClockOffsetCountsUnlessItIsPastACentury) {
     EXPECT_EQ(rules().debugTime, Ticks{0});
     EXPECT_EQ(logged("Daily rewards: \"DebugTime\" holds 878401 hours"), 1);
 }
+
+// ---- the developer tools ----
 
 TEST_F(DailyRewardsWindow, DeveloperToolsAreHiddenAndDoNothingUnlessTheWindowIsInDebug) {
     claimed_before(1, 1);

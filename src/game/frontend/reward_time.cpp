@@ -2,11 +2,16 @@
 
 #include <sstream>
 
-// GCC 12 takes a variable of the library's parser for possibly uninitialised (it is not).
+// GCC 12 takes a variable of the library's parser for possibly uninitialised (it is not);
+// clang has no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <date/date.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <fmt/format.h>
 
 namespace tharvos::reward_time {
