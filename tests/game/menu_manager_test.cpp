@@ -23,11 +23,14 @@ constexpr int kLocksPerMap = 99;  // stages 2 to 100
 
 std::string list_name(const char* list, int map) { return map == 1 ? list : list + std::to_string(map); }
 
-// The shipped menu, past its first-run panels.
+// The shipped menu, past its first-run panels, with today's daily reward claimed (its window
+// would cover the menu).
 struct Menu {
     Menu() {
         store().set_int(keys::kPanel, 1);
         store().set_int(keys::kLang, 1);
+        store().set_text(keys::kLastRewardTime, "2026-01-01T12:00:00.0000000+00:00");
+        store().set_int(keys::kLastReward, 1);
         reload();
     }
     // The menu's scene start again, as on every return home.

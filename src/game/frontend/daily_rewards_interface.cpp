@@ -51,6 +51,7 @@ void DailyRewardsInterface::on_disable() {
 
 void DailyRewardsInterface::on_start() {
     home_scene_ = engine().scene_name();
+    if (view) view->set_active(may_show());
     build_tiles();
     set_shown(buttonClose, false);
     wire_buttons();
@@ -107,8 +108,13 @@ void DailyRewardsInterface::wire_buttons() {
     wire(buttonReloadScene, *this, "ReloadScene");
 }
 
+bool DailyRewardsInterface::may_show() const {
+    if (engine().scene_name() != home_scene_) return false;
+    return std::ranges::all_of(openAfterKeys, [this](const std::string& key) { return store().get_int(key) == 1; });
+}
+
 void DailyRewardsInterface::on_frame() {
-    if (view) view->set_active(engine().scene_name() == home_scene_);
+    if (view) view->set_active(may_show());
     if (!dailyRewards) return;
     dailyRewards->TickTime();
     CheckTimeDifference();
@@ -235,6 +241,7 @@ THARVOS_BEHAVIOUR(DailyRewardsInterface) {
         .field("scrollRect", &DailyRewardsInterface::scrollRect)
         .field("TimeInMenu", &DailyRewardsInterface::TimeInMenu)
         .field("view", &DailyRewardsInterface::view)
+        .field("openAfterKeys", &DailyRewardsInterface::openAfterKeys)
         .field("isDebug", &DailyRewardsInterface::isDebug)
         .field("panelDebug", &DailyRewardsInterface::panelDebug)
         .field("buttonAdvanceDay", &DailyRewardsInterface::buttonAdvanceDay)

@@ -20,7 +20,8 @@ class Text;
 // the window and in a text of its own. It opens by itself when a reward is due.
 //
 // Everything it shows sits under `view`, which is live only in the scene the window came
-// with (the menu): the object outlives that scene, and its window must not open over play.
+// with (the menu), the object outliving that scene: its window must not open over play. Nor
+// over the first-run notices: `view` waits until the keys they set (openAfterKeys) are 1.
 class DailyRewardsInterface : public Behaviour {
 public:
     Object* canvas = nullptr;  // the window
@@ -39,6 +40,7 @@ public:
     ScrollRect* scrollRect = nullptr;
     Text* TimeInMenu = nullptr;  // the countdown alone
     Object* view = nullptr;
+    std::vector<std::string> openAfterKeys;  // integer store keys
     // Developer tools, shown and wired only with isDebug.
     bool isDebug = false;
     Object* panelDebug = nullptr;
@@ -77,6 +79,7 @@ private:
     void build_tiles();
     void wire_buttons();
     void wire(Button* button, Behaviour& target, std::string_view operation);
+    bool may_show() const;
 
     std::string home_scene_;
 };
