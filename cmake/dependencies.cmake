@@ -21,3 +21,6 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(Threads REQUIRED)
+# The desktop form of local notifications (Debian: libnotify-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
