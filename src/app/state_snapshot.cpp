@@ -200,6 +200,7 @@ json state_snapshot(Engine& engine) {
         {"log", engine.log().tail(kLogLines)},
         {"opened", engine.opened_urls()},
         {"ads", ads_json(engine.ads().journal())},
+        {"ad_networks", ad_settings_json(engine.ads().settings())},
         {"notifications", notifications_json(engine)},
         {"render", render_json(engine.render())},
         {"quality_level", engine.quality().level()},

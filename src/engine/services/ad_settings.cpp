@@ -95,6 +95,37 @@ void read_placements(const json& video, AdSettings& settings) {
 std::string_view ad_network_name(AdNetwork network) { return kNetworkNames[static_cast<std::size_t>(network)]; }
 std::string_view ad_kind_name(AdKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
 
+std::string change_ad_settings(AdSettings& settings, const json& changes) {
+    try {
+        if (!changes.is_object()) fail("the file must hold one JSON object");
+        check_keys(changes, {"primary", "partner", "video"}, "the file");
+        AdSettings changed = settings;
+        for (AdNetwork network : kAdNetworks) {
+            const std::string name(ad_network_name(network));
+            if (changes.contains(name)) read_network(changes[name], network, changed);
+        }
+        if (changes.contains("video")) read_placements(changes["video"], changed);
+        settings = std::move(changed);
+        return {};
+    } catch (const SettingsError& e) {
+        return e.message;
+    }
+}
+
+json ad_settings_json(const AdSettings& settings) {
+    json all = json::object();
+    for (AdNetwork network : kAdNetworks) {
+        const AdNetworkSettings& s = settings[network];
+        all[std::string(ad_network_name(network))] = {
+            {"fill_rate", s.fill_rate}, {"latency_seconds", s.latency_seconds}, {"reachable", s.reachable}, {"seed", s.seed}};
+    }
+    json placements = json::object();
+    for (const VideoPlacement& p : settings.video_placements) placements[p.name] = ad_kind_name(p.kind);
+    all["video"]["placements"] = std::move(placements);
+    all["video"]["default_placement"] = settings.video_default_placement;
+    return all;
+}
+
 std::optional<AdSettings> parse_ad_settings(const std::string& text, const std::string& file, std::string& error) {
     json root;
     try {
@@ -103,18 +134,12 @@ std::optional<AdSettings> parse_ad_settings(const std::string& text, const std::
         error = json_syntax_error(file, e);
         return std::nullopt;
     }
-    try {
-        if (!root.is_object()) fail("the file must hold one JSON object");
-        check_keys(root, {"primary", "partner", "video"}, "the file");
-        AdSettings settings;
-        for (AdNetwork network : kAdNetworks)
-            if (root.contains(ad_network_name(network))) read_network(root[ad_network_name(network)], network, settings);
-        if (root.contains("video")) read_placements(root["video"], settings);
-        return settings;
-    } catch (const SettingsError& e) {
-        error = fmt::format("{}: {}", file, e.message);
+    AdSettings settings;
+    if (auto wrong = change_ad_settings(settings, root); !wrong.empty()) {
+        error = fmt::format("{}: {}", file, wrong);
         return std::nullopt;
     }
+    return settings;
 }
 
 std::optional<AdSettings> read_ad_settings(const std::string& file, std::string& error) {

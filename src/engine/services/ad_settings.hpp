@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace tharvos {
 
 // The three ad networks the game asks for ads.
@@ -52,5 +54,11 @@ struct AdSettings {
 // A network or key the file leaves out keeps its default.
 std::optional<AdSettings> parse_ad_settings(const std::string& text, const std::string& file, std::string& error);
 std::optional<AdSettings> read_ad_settings(const std::string& file, std::string& error);
+
+// Changes `settings` as a file of that shape would ({"partner": {"fill_rate": 0}}), keeping what
+// it leaves out. On a fault returns what is wrong and where, and leaves `settings` as it was.
+std::string change_ad_settings(AdSettings& settings, const nlohmann::json& changes);
+// The settings in the file's shape.
+nlohmann::json ad_settings_json(const AdSettings& settings);
 
 }  // namespace tharvos

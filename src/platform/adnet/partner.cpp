@@ -48,9 +48,7 @@ void Ad::on_clicked(std::function<void()> callback) { callbacks_->clicked = std:
 void Ad::load() { engine_->ads().load(ad_); }
 bool Ad::is_loaded() const { return ad_->loaded(); }
 
-void Ad::release() {
-    if (!released()) engine_->ads().release(*ad_);
-}
+void Ad::release() { engine_->ads().release(*ad_); }
 
 bool Ad::released() const { return ad_->released(); }
 

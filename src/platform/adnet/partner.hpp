@@ -42,7 +42,7 @@ public:
 
     void load();
     bool is_loaded() const;
-    // No callbacks after this; an ad on screen stays until it closes.
+    // No callbacks after this, and no more loads; an ad on screen stays until it closes.
     void release();
     bool released() const;
 

@@ -29,23 +29,16 @@ BannerView::BannerView(Engine& engine, std::string unit_id, AdSize size, AdPosit
 
 void BannerView::load(const AdRequest& request) { engine_->ads().load(ad_, names_test_device(request)); }
 
-void BannerView::show() {
-    if (!destroyed()) engine_->ads().show(ad_);
-}
-
-void BannerView::hide() {
-    if (!destroyed()) engine_->ads().hide(*ad_);
-}
+// A destroyed banner still hears every call, in the journal too, and does nothing with it.
+void BannerView::show() { engine_->ads().show(ad_); }
+void BannerView::hide() { engine_->ads().hide(*ad_); }
 
 void BannerView::set_position(AdPosition position) {
-    if (destroyed()) return;
     engine_->ads().note(kNetwork, "position", AdKind::Banner, ad_->unit());
-    position_ = position;
+    if (!destroyed()) position_ = position;
 }
 
-void BannerView::destroy() {
-    if (!destroyed()) engine_->ads().release(*ad_, "destroy");
-}
+void BannerView::destroy() { engine_->ads().release(*ad_, "destroy"); }
 
 bool BannerView::visible() const { return ad_->visible(); }
 bool BannerView::destroyed() const { return ad_->released(); }
@@ -57,9 +50,7 @@ void InterstitialAd::load(const AdRequest& request) { engine_->ads().load(ad_, n
 bool InterstitialAd::is_loaded() const { return ad_->loaded(); }
 void InterstitialAd::show() { engine_->ads().show(ad_); }
 
-void InterstitialAd::destroy() {
-    if (!ad_->released()) engine_->ads().release(*ad_, "destroy");
-}
+void InterstitialAd::destroy() { engine_->ads().release(*ad_, "destroy"); }
 
 RewardBasedVideoAd RewardBasedVideoAd::instance(Engine& engine) {
     return RewardBasedVideoAd(engine, engine.ads().process_wide(kNetwork, AdKind::Rewarded, kSharedRewarded));

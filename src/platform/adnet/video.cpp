@@ -12,6 +12,8 @@ constexpr AdNetwork kNetwork = AdNetwork::Video;
 // A placement whose load failed loads again once this much unscaled time has passed, when next
 // asked whether it is ready.
 constexpr double kRetrySeconds = 30.0;
+// 1/60 s frames add up to a hair under whole seconds.
+constexpr double kSlack = 1e-6;
 
 const VideoPlacement* find_placement(Engine& engine, const std::string& name) {
     for (const VideoPlacement& p : engine.ads().settings().video_placements)
@@ -35,7 +37,7 @@ bool ready(Engine& engine, const std::string& name, AdKind what) {
     ads.note(kNetwork, "ready?", what, name);
     const auto ad = placement_ad(engine, name);
     if (!ad) return false;
-    if (ad->state() == NetworkAd::State::Failed && engine.time().unscaled_now() - ad->answered_at() >= kRetrySeconds)
+    if (ad->state() == NetworkAd::State::Failed && engine.time().unscaled_now() - ad->answered_at() >= kRetrySeconds - kSlack)
         ads.load(ad);
     return ad->loaded();
 }
