@@ -1,5 +1,6 @@
 #include "engine/services/ad_settings.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <fmt/format.h>
@@ -98,7 +99,9 @@ std::string_view ad_kind_name(AdKind kind) { return kKindNames[static_cast<std::
 std::string change_ad_settings(AdSettings& settings, const json& changes) {
     try {
         if (!changes.is_object()) fail("the file must hold one JSON object");
-        check_keys(changes, {"primary", "partner", "video"}, "the file");
+        for (const auto& [key, value] : changes.items())
+            if (std::find(kNetworkNames.begin(), kNetworkNames.end(), key) == kNetworkNames.end())
+                fail(fmt::format("unknown ad network \"{}\"", key));
         AdSettings changed = settings;
         for (AdNetwork network : kAdNetworks) {
             const std::string name(ad_network_name(network));
