@@ -12,6 +12,8 @@
 namespace tharvos {
 namespace {
 
+using testing::PrintTo;
+
 TEST(AdSettingsFile, SetsWhatItNamesAndKeepsTheRest) {
     std::string error;
     const auto settings = parse_ad_settings(R"({

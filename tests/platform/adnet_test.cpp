@@ -24,16 +24,21 @@
 namespace tharvos {
 namespace {
 
+using testing::PrintTo;
+
 using namespace adnet;
 
-// Notes the frame's hooks in one shared list, so a test can tell where callbacks land.
+// Notes the frame's hooks in one shared list, so a test can tell where callbacks land, and
+// destroys its object in the frame a test names.
 class AdProbe : public Behaviour {
 public:
     static inline std::vector<std::string>* events = nullptr;
+    static inline uint64_t destroy_in_frame = 0;
 
 protected:
     void on_frame() override {
         if (events) events->push_back(fmt::format("hooks {}", engine().time().frame()));
+        if (engine().time().frame() == destroy_in_frame) engine().world().destroy(object());
     }
 };
 
@@ -50,7 +55,10 @@ protected:
         ASSERT_EQ(game.load("MainMenu"), "");
         AdProbe::events = &events;
     }
-    void TearDown() override { AdProbe::events = nullptr; }
+    void TearDown() override {
+        AdProbe::events = nullptr;
+        AdProbe::destroy_in_frame = 0;
+    }
 
     Engine& engine() { return game.engine(); }
     AdNetworks& ads() { return engine().ads(); }
@@ -294,6 +302,33 @@ TEST_F(AdGame, PartnerCallbacksReachOnlyARegisteredObjectThatIsStillThere) {
     frames(30);
     EXPECT_EQ(registered, 1);
     EXPECT_TRUE(e.is_loaded()) << "the ad itself loaded";
+}
+
+TEST_F(AdGame, NoCallbackReachesAnObjectDestroyedEarlierInTheFrame) {
+    set_all({1.0, 0.5, true, 0});
+    partner::Interstitial ad(engine(), "i");
+    int loaded = 0;
+    ad.register_object(wrapper());
+    ad.on_loaded([&] { ++loaded; });
+    ad.load();
+    AdProbe::destroy_in_frame = 30;  // the frame whose posted work tells the answer
+    frames(30);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_TRUE(ad.is_loaded());
+}
+
+TEST_F(AdGame, AReleaseStopsACallbackAlreadyOnItsWay) {
+    set_all({1.0, 0.0, true, 0});
+    partner::RewardedVideo video(engine(), "r");
+    int impressions = 0;
+    video.register_object(wrapper());
+    video.on_impression([&] { ++impressions; });
+    video.load();
+    frames(1);
+    video.show();  // between frames: the impression waits for the next
+    video.release();
+    frames(1);
+    EXPECT_EQ(impressions, 0);
 }
 
 TEST_F(AdGame, AnAdOnScreenOutlivesItsHandle) {

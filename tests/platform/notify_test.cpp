@@ -19,6 +19,8 @@
 namespace tharvos {
 namespace {
 
+using testing::PrintTo;
+
 using namespace std::chrono_literals;
 
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};

@@ -174,8 +174,9 @@ void AdNetworks::click(NetworkAd& ad) {
 
 void AdNetworks::event(NetworkAd& ad, AdEvent event) {
     note(ad.network_, ad_event_name(event), ad.kind_, ad.unit_);
-    if (ad.released() || !ad.listener_ || !work_) return;
-    // The posted work keeps the ad alive: one dropped while it loaded still tells its answer.
+    if (!ad.listener_ || !work_) return;
+    // The posted work keeps the ad alive: one dropped while it loaded still tells its answer. One
+    // released before the work runs tells nothing.
     work_->post([ad = ad.shared_from_this(), event, error = ad.error_] {
         if (!ad->released() && ad->listener_) ad->listener_(event, error);
     });
