@@ -100,12 +100,14 @@ json player_json(const World& world) {
 // The ad journal, oldest first.
 json ads_json(const AdJournal& journal) {
     json entries = json::array();
-    for (const AdJournalEntry& e : journal.entries())
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const AdJournalEntry& e = journal[i];
         entries.push_back({{"frame", e.frame},
                            {"network", ad_network_name(e.network)},
                            {"op", e.op},
                            {"what", ad_kind_name(e.what)},
                            {"id", e.id}});
+    }
     return entries;
 }
 

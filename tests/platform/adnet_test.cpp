@@ -77,7 +77,7 @@ protected:
     // The journal from entry `from` on, one "network op what id" line each.
     std::vector<std::string> journal(std::size_t from = 0) {
         std::vector<std::string> lines;
-        const auto& entries = ads().journal().entries();
+        const AdJournal& entries = ads().journal();
         for (std::size_t i = from; i < entries.size(); ++i)
             lines.push_back(fmt::format("{} {} {} {}", ad_network_name(entries[i].network), entries[i].op,
                                         ad_kind_name(entries[i].what), entries[i].id));
@@ -85,9 +85,9 @@ protected:
     }
     // The frame of the last entry with this op.
     uint64_t frame_of_last(const std::string& op) {
-        const auto& entries = ads().journal().entries();
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (it->op == op) return it->frame;
+        const AdJournal& entries = ads().journal();
+        for (std::size_t i = entries.size(); i-- > 0;)
+            if (entries[i].op == op) return entries[i].frame;
         ADD_FAILURE() << "no \"" << op << "\" in the journal";
         return 0;
     }
@@ -226,7 +226,7 @@ TEST_F(AdGame, UnreachableNetworksFailEveryLoadAndPlacementsNeverGetReady) {
         SCOPED_TRACE(network.network);
         set_all({1.0, 1.0, true, 0});
         ads().make_unreachable();
-        const std::size_t from = ads().journal().entries().size();
+        const std::size_t from = ads().journal().size();
         const auto loaded = network.start(engine());
         for (int second = 0; second < 90; ++second) {  // the video network tries again meanwhile
             frames(60);
@@ -661,7 +661,7 @@ class Journal : public AdGame, public ::testing::WithParamInterface<JournalCase>
 
 TEST_P(Journal, HoldsEveryCallAndEvent) {
     set_all({1.0, 1.0, true, 0});
-    const std::size_t from = ads().journal().entries().size();
+    const std::size_t from = ads().journal().size();
     GetParam().act(engine());
     EXPECT_EQ(journal(from), GetParam().entries);
 }
@@ -671,9 +671,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Journal, ::testing::ValuesIn(kJournal), testing:
 TEST_F(AdGame, JournalKeepsTheNewestEntries) {
     for (std::size_t i = 0; i < AdJournal::kKeptEntries + 5; ++i)
         ads().note(AdNetwork::Video, "ready?", AdKind::Video, std::to_string(i));
-    ASSERT_EQ(ads().journal().entries().size(), AdJournal::kKeptEntries);
-    EXPECT_EQ(ads().journal().entries().front().id, "5");
-    EXPECT_EQ(ads().journal().entries().back().id, std::to_string(AdJournal::kKeptEntries + 4));
+    ASSERT_EQ(ads().journal().size(), AdJournal::kKeptEntries);
+    EXPECT_EQ(ads().journal()[0].id, "5");
+    EXPECT_EQ(ads().journal().back().id, std::to_string(AdJournal::kKeptEntries + 4));
     EXPECT_EQ(ads().journal().dropped(), 5u);
 }
 
@@ -688,13 +688,13 @@ TEST_F(AdGame, ARelaunchEndsWhatWasOnItsWayButKeepsTheJournalAndSettings) {
     ad.register_object(wrapper());
     ad.on_loaded([&] { ++loaded; });
     ad.load();
-    const std::size_t entries = ads().journal().entries().size();
+    const std::size_t entries = ads().journal().size();
     ASSERT_EQ(engine().relaunch(), "");
     frames(120);
     EXPECT_EQ(loaded, 0);
     EXPECT_FALSE(primary::RewardBasedVideoAd::instance(engine()).is_loaded()) << "a new process, a new object";
     EXPECT_FALSE(ads().initialised(AdNetwork::Primary));
-    EXPECT_EQ(ads().journal().entries().size(), entries);
+    EXPECT_EQ(ads().journal().size(), entries);
     EXPECT_EQ(ads().settings()[AdNetwork::Partner].seed, 3u);
 }
 

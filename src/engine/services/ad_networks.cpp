@@ -72,14 +72,15 @@ std::shared_ptr<NetworkAd> AdNetworks::create(AdNetwork network, AdKind kind, st
 }
 
 std::shared_ptr<NetworkAd> AdNetworks::process_wide(AdNetwork network, AdKind kind, const std::string& key) {
-    auto& ad = process_wide_[{network, key}];
+    auto& ad = process_wide_[static_cast<std::size_t>(network)][key];
     if (!ad) ad = create(network, kind, key);
     return ad;
 }
 
-std::shared_ptr<NetworkAd> AdNetworks::find_process_wide(AdNetwork network, const std::string& key) const {
-    const auto it = process_wide_.find(std::pair{network, key});
-    return it == process_wide_.end() ? nullptr : it->second;
+std::shared_ptr<NetworkAd> AdNetworks::find_process_wide(AdNetwork network, std::string_view key) const {
+    const auto& ads = process_wide_[static_cast<std::size_t>(network)];
+    const auto it = ads.find(key);
+    return it == ads.end() ? nullptr : it->second;
 }
 
 double AdNetworks::now() const { return time_->unscaled_now(); }
@@ -202,7 +203,7 @@ void AdNetworks::frame() {
 void AdNetworks::relaunch() {
     on_their_way_.clear();
     on_screen_.clear();
-    process_wide_.clear();
+    for (auto& ads : process_wide_) ads.clear();
     initialised_ = {};
     test_mode_ = {};
 }

@@ -139,7 +139,7 @@ public:
     // The network's one ad object under `key` for the whole process (the shared rewarded video, a
     // placement), made on first use; a relaunch forgets it.
     std::shared_ptr<NetworkAd> process_wide(AdNetwork network, AdKind kind, const std::string& key);
-    std::shared_ptr<NetworkAd> find_process_wide(AdNetwork network, const std::string& key) const;
+    std::shared_ptr<NetworkAd> find_process_wide(AdNetwork network, std::string_view key) const;
 
     // Journals "load" and asks the network; its answer, "loaded" or "failed", comes after the
     // network's latency. A load while one is on its way, or of a released ad, is only journaled.
@@ -190,7 +190,7 @@ private:
     FrameQueue* work_ = nullptr;
     std::array<bool, kAdNetworks.size()> initialised_{};
     std::array<bool, kAdNetworks.size()> test_mode_{};
-    std::map<std::pair<AdNetwork, std::string>, std::shared_ptr<NetworkAd>, std::less<>> process_wide_;
+    std::array<std::map<std::string, std::shared_ptr<NetworkAd>, std::less<>>, kAdNetworks.size()> process_wide_;
     std::vector<Answer> on_their_way_;  // by the order they were asked for
     std::vector<std::shared_ptr<ShownAd>> on_screen_;
     AdJournal journal_;
