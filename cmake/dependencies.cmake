@@ -24,3 +24,6 @@ find_package(Threads REQUIRED)
 # Dates of the daily rewards (round-trip text) and the device's time zone (Debian:
 # libhowardhinnant-date-dev).
 find_package(date REQUIRED)
+# The desktop form of local notifications (Debian: libnotify-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)

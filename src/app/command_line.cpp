@@ -56,6 +56,12 @@ const std::vector<OptionEntry>& option_table() {
          }},
         {"--frames", "N", "without --script: run N frames, then exit (default: run until the game quits)",
          [](CommandLine& c, const std::string& v) { return read_count(c.frames, v); }},
+        {"--ads", "on|off", "off: no ad network can be reached this run (the game plays the same, without ads)",
+         [](CommandLine& c, const std::string& v) {
+             if (v != "on" && v != "off") return fmt::format("expected on or off, got \"{}\"", v);
+             c.ads_off = v == "off";
+             return std::string();
+         }},
         {"--help", "", "print this list and exit",
          [](CommandLine& c, const std::string&) {
              c.help = true;

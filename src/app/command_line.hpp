@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::string> assets_dir;  // none: next to the executable
     bool quiet = false;
     std::optional<uint64_t> frames;  // none: run until the game quits
+    bool ads_off = false;            // every ad network unreachable this run
     bool help = false;
 };
 

@@ -24,6 +24,7 @@ const std::vector<DriverCommand>& driver_commands() {
         std::vector<DriverCommand> t;
         add_play_commands(t);
         add_state_commands(t);
+        add_ad_commands(t);
         return t;
     }();
     return table;

@@ -70,10 +70,11 @@ struct DriverCommand {
     void (*run)(DriverContext&, const CommandArgs&) = nullptr;
 };
 
-// Every command the driver knows, gathered from the two groups.
+// Every command the driver knows, gathered from the groups.
 const std::vector<DriverCommand>& driver_commands();
 void add_play_commands(std::vector<DriverCommand>& table);   // frames, clicks, keys, damage
 void add_state_commands(std::vector<DriverCommand>& table);  // store, clock, loads, state, expect
+void add_ad_commands(std::vector<DriverCommand>& table);     // the ad networks' settings
 
 // Argument readers; each throws a bad_command naming `what` when the text does not fit or
 // the value is outside [min, max]. Numbers default to what a float holds: the game's numbers

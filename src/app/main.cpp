@@ -75,6 +75,7 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     engine_options.data_dir = data_dir.string();
     engine_options.seed = options.seed ? *options.seed : std::random_device{}();
     engine_options.echo_log = !options.quiet;
+    engine_options.ads_off = options.ads_off;
     const uint64_t seed = engine_options.seed;
     // A seed or a script asks for a run that replays exactly, date-driven behaviour included.
     const auto fixed_clock =
@@ -84,6 +85,7 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     // The seed and a fixed clock are in the log so any run can be replayed with --seed.
     engine.log().write(fmt::format("Seed {}", seed));
     if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
+    if (options.ads_off) engine.log().write("No ad network can be reached this run (--ads off)");
 
     if (auto load_error = engine.load_now(engine.options().menu_scene); !load_error.empty())
         // The log has already put the line on stderr unless it was told to keep quiet.

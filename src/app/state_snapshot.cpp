@@ -102,6 +102,35 @@ json player_json(const World& world) {
             {"carried", guns ? json(guns->carried()) : json::array()}};
 }
 
+// The ad journal, oldest first.
+json ads_json(const AdJournal& journal) {
+    json entries = json::array();
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        const AdJournalEntry& e = journal[i];
+        entries.push_back({{"frame", e.frame},
+                           {"network", ad_network_name(e.network)},
+                           {"op", e.op},
+                           {"what", ad_kind_name(e.what)},
+                           {"id", e.id}});
+    }
+    return entries;
+}
+
+// As of the device clock now: what has come due since the last frame counts as shown.
+json notifications_json(Engine& engine) {
+    Notifier& notifications = engine.notifications();
+    notifications.deliver_due(engine.clock().now());
+    json pending = json::array();
+    for (const Notifier::Pending& p : notifications.pending())
+        pending.push_back({{"title", p.notification.title},
+                           {"text", p.notification.text},
+                           {"due", format_utc(std::chrono::floor<std::chrono::seconds>(p.due))}});
+    return {{"pending", std::move(pending)},
+            {"scheduled", notifications.scheduled()},
+            {"cancelled", notifications.cancelled()},
+            {"shown", notifications.shown()}};
+}
+
 json render_json(const RenderSettings& render) {
     return {{"fog", render.fog}, {"sky", render.sky ? json(render.sky->name) : json(nullptr)}};
 }
@@ -177,6 +206,9 @@ json state_snapshot(Engine& engine) {
         {"buttons", std::move(buttons)},
         {"log", engine.log().tail(kLogLines)},
         {"opened", engine.opened_urls()},
+        {"ads", ads_json(engine.ads().journal())},
+        {"ad_networks", ad_settings_json(engine.ads().settings())},
+        {"notifications", notifications_json(engine)},
         {"render", render_json(engine.render())},
         {"quality_level", engine.quality().level()},
         {"listener_volume", engine.audio().listener_volume()},

@@ -37,6 +37,8 @@ Engine::Engine(EngineOptions options, Services services)
     if (auto error = assets_.load(manifest_dir.string()); !error.empty()) log_.write(error);
     open_store();
     load_input_map(asset_path(folders, "config/input.json"));
+    services_.ads.attach(time_, random_, posted_);
+    configure_ads(asset_path(folders, "config/ads.json"));
 }
 
 Engine::~Engine() {
@@ -44,6 +46,7 @@ Engine::~Engine() {
     world_.destroy_everything();
     scheduler_.clear();
     posted_.clear();
+    services_.ads.detach();
 }
 
 // A relaunch reads the store again through the same Store, which keeps the data folder's lock:
@@ -64,6 +67,20 @@ void Engine::load_input_map(const std::string& file) {
     else log_.write(error + "; no input mapping this run");
 }
 
+// The file is optional: without it every network keeps its defaults. Ads are no reason not to
+// play, so a faulty file says why in one line and leaves the defaults too.
+void Engine::configure_ads(const std::string& file) {
+    std::error_code unknown;
+    std::optional<AdSettings> settings;
+    if (std::filesystem::exists(file, unknown) || unknown) {
+        std::string error;
+        settings = read_ad_settings(file, error);
+        if (!settings) log_.write(error + "; default ad network settings this run");
+    }
+    services_.ads.configure(settings ? std::move(*settings) : AdSettings{});
+    if (options_.ads_off) services_.ads.make_unreachable();
+}
+
 void Engine::step(double unscaled_seconds) {
     time_.advance(unscaled_seconds);
     input_.begin_frame(unscaled_seconds);
@@ -71,6 +88,9 @@ void Engine::step(double unscaled_seconds) {
     while (time_.take_fixed_step()) world_.run_fixed_step();
     world_.run_frame();
     scheduler_.run_due(time_);
+    // The device's services catch up with the clocks and hand their callbacks to the queue.
+    services_.ads.frame();
+    services_.notifications.deliver_due(clock_.now());
     posted_.run();
     world_.flush();
     if (!pending_load_.empty()) load_now(std::exchange(pending_load_, {}));
@@ -139,6 +159,7 @@ std::string Engine::relaunch() {
     world_.destroy_everything();
     scheduler_.clear();
     posted_.clear();  // it belonged to the process that went
+    services_.ads.relaunch();
     Registry::global().reset_statics();
     time_.reset();
     quality_.reset();

@@ -34,6 +34,7 @@ struct EngineOptions {
     uint64_t seed = 0;
     bool echo_log = true;  // log lines also go to stderr
     std::string menu_scene = "MainMenu";
+    bool ads_off = false;  // every ad network unreachable this run (--ads off)
 };
 
 // One running game: the world of objects and every service its behaviours use. A host runs it
@@ -56,6 +57,9 @@ public:
     Random& random(std::string_view stream) { return random_.stream(stream); }
     Input& input() { return input_; }
     Clock& clock() { return clock_; }
+    // The ad networks the SDKs reach (config/ads.json) and the local notifications, both the host's.
+    AdNetworks& ads() { return services_.ads; }
+    Notifier& notifications() { return services_.notifications; }
     PhysicsWorld& physics() { return physics_; }
     Scheduler& scheduler() { return scheduler_; }
     World& world() { return world_; }
@@ -68,8 +72,9 @@ public:
     const EngineOptions& options() const { return options_; }
 
     // One frame: input (every source combined), scene starts, fixed steps, every-frame hooks,
-    // routines and delayed calls that are due, work posted from outside the frame,
-    // destruction, then the scene load asked for during the frame.
+    // routines and delayed calls that are due, the ad networks' answers and the notifications
+    // that are due, work posted from outside the frame, destruction, then the scene load asked
+    // for during the frame.
     void step(double unscaled_seconds);
 
     // Hands work in from outside the frame, from any thread; it runs in the next frame after
@@ -119,6 +124,7 @@ private:
     const SceneDesc* scene_desc(const std::string& scene_name, std::string& error);
     void open_store();
     void load_input_map(const std::string& file);
+    void configure_ads(const std::string& file);
 
     EngineOptions options_;
     std::unique_ptr<HeadlessServices> own_services_;  // only without a host

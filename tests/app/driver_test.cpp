@@ -467,7 +467,7 @@ TEST_F(Driver, StatePrintsOneLineWithEveryTopLevelMember) {
     ASSERT_EQ(r.out.find('\n'), r.out.size() - 1);
     const auto state = nlohmann::json::parse(r.out);
     for (const char* member : {"scene", "frame", "time_scale", "clock", "statics", "prefs", "objects", "enemies",
-                               "buttons", "log", "opened", "render"})
+                               "buttons", "log", "opened", "render", "ads", "ad_networks", "notifications"})
         EXPECT_TRUE(state.contains(member)) << member;
 }
 

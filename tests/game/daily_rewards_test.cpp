@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/services/ad_networks.hpp"
+#include "engine/services/notifier.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -333,11 +335,13 @@ TEST_F(DailyRewardsWindow, TheClaimTimeIsWrittenInTheDevicesZoneAndReadsBackTheS
     };
     KolkataClock device;
     RecordingUrlOpener urls;
+    RecordingNotifier notifications;
+    AdNetworks ads(AdNetworks::Screen::ClosesByItself);
     EngineOptions options;
     options.assets_dir = (game.dir() / "assets").string();
     options.data_dir = game.dir().string();
     options.echo_log = false;
-    Engine kolkata(options, Services{urls, device});
+    Engine kolkata(options, Services{urls, device, notifications, ads});
     ASSERT_EQ(kolkata.load_now("Menu"), "");
     kolkata.world().find_first_live<DailyRewards>()->ClaimPrize();
     EXPECT_EQ(kolkata.store().get_text("LastRewardTime"), "2026-01-01T17:30:00.0000000+05:30");

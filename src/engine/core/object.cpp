@@ -14,6 +14,11 @@ Object::~Object() {
     if (moved_) world_->forget_moved(*this);
 }
 
+std::weak_ptr<const void> Object::lifetime() const {
+    if (!lifetime_ && !destroyed_) lifetime_ = std::make_shared<const bool>(true);
+    return lifetime_;
+}
+
 std::string Object::path() const {
     // One walk up for the length and one to fill it in: a deep object's path costs its length.
     std::size_t length = name_.size();

@@ -76,10 +76,16 @@ public:
 
     Engine& engine() const { return *engine_; }
     bool destroyed() const { return destroyed_; }
+    // Expires once the object is destroyed: for code outside the world that must not reach an
+    // object that may be gone, and cannot hold on to it (an ad network's callbacks).
+    std::weak_ptr<const void> lifetime() const;
 
 private:
     friend class World;
-    void mark_destroyed() { destroyed_ = true; }
+    void mark_destroyed() {
+        destroyed_ = true;
+        lifetime_.reset();
+    }
     void note_moved();
     struct WorldTransform {
         Vec3 position;
@@ -100,6 +106,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    mutable std::shared_ptr<const bool> lifetime_;  // made when first asked for
     Engine* engine_;
     World* world_;
 };

@@ -1,13 +1,12 @@
 #include "engine/input/input_map.hpp"
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_file.hpp"
 
 namespace tharvos {
 
@@ -23,11 +22,7 @@ struct MapError {
 [[noreturn]] void fail(std::string message) { throw MapError{std::move(message)}; }
 
 void check_keys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where) {
-    for (const auto& [key, value] : j.items()) {
-        bool known = false;
-        for (std::string_view a : allowed) known = known || a == key;
-        if (!known) fail(fmt::format("{}: unknown key \"{}\"", where, key));
-    }
+    if (const auto key = unknown_key(j, allowed)) fail(fmt::format("{}: unknown key \"{}\"", where, *key));
 }
 
 float read_number(const json& j, const char* key, float fallback, const std::string& where) {
@@ -99,17 +94,6 @@ void read_smoothing(const json& smoothing, InputMap& map) {
     }
 }
 
-// The reader's own message reads "[json.exception.parse_error.101] parse error at line 2,
-// column 7: syntax error ..."; keep the place first, as every other error does.
-std::string syntax_error(const std::string& file, const json::parse_error& e) {
-    const std::string what = e.what();
-    const auto at = what.find(" at line ");
-    const auto colon = at == std::string::npos ? at : what.find(": ", at);
-    if (colon == std::string::npos) return fmt::format("{}: malformed JSON ({})", file, what);
-    const std::string place = what.substr(at + 4, colon - at - 4);
-    return fmt::format("{}: {}: malformed JSON ({})", file, place, what.substr(colon + 2));
-}
-
 }  // namespace
 
 std::optional<InputMap> parse_input_map(const std::string& text, const std::string& file, std::string& error) {
@@ -117,7 +101,7 @@ std::optional<InputMap> parse_input_map(const std::string& text, const std::stri
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        error = syntax_error(file, e);
+        error = json_syntax_error(file, e);
         return std::nullopt;
     }
     try {
@@ -134,18 +118,8 @@ std::optional<InputMap> parse_input_map(const std::string& text, const std::stri
 }
 
 std::optional<InputMap> read_input_map(const std::string& file, std::string& error) {
-    std::error_code unknown;
-    if (!std::filesystem::exists(file, unknown) && !unknown) {
-        error = file + ": not found";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
-    return parse_input_map(text, file, error);
+    const auto text = read_data_file(file, error);
+    return text ? parse_input_map(*text, file, error) : std::nullopt;
 }
 
 }  // namespace tharvos

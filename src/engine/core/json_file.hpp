@@ -1,0 +1,23 @@
+#pragma once
+// What the readers of the game's JSON data files (config/input.json, config/ads.json) share:
+// each error is one line that names the file, then the place.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace tharvos {
+
+// The file's text; none, and "FILE: not found" or "FILE: cannot be read" in `error`, when there is
+// nothing to read.
+std::optional<std::string> read_data_file(const std::string& file, std::string& error);
+
+// "FILE: line 2, column 7: malformed JSON (syntax error ...)".
+std::string json_syntax_error(const std::string& file, const nlohmann::json::parse_error& e);
+
+// The first key of the object `j` that is not among `allowed`.
+std::optional<std::string> unknown_key(const nlohmann::json& j, std::initializer_list<std::string_view> allowed);
+
+}  // namespace tharvos
