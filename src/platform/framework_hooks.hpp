@@ -9,6 +9,7 @@
 //   player_died      fps::Player, after its own death handling
 //   player_started   fps::Player, when the player starts in a loaded scene
 //   starting_weapon  fps::WeaponManager, when the weapon list starts
+//   player_controls  fps::Player, when the player starts: where its controls are read from
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,6 +18,11 @@ namespace tharvos {
 
 class Behaviour;
 class Engine;
+class Object;
+
+namespace fps {
+struct Controls;
+}
 
 namespace hooks {
 
@@ -39,6 +45,8 @@ struct FrameworkHooks {
     // The loadout to start with, when the game has chosen one. Asked only of a weapon list
     // whose first gun the scene does not already carry.
     std::optional<StartingLoadout> (*starting_weapon)() = nullptr;
+    // The controls that the player object's control mapping fills every frame; none without one.
+    const fps::Controls* (*player_controls)(Object& player) = nullptr;
 };
 
 // Replaces every slot at once; the game calls it once, when the process starts.
@@ -61,6 +69,10 @@ inline void player_started(Engine& engine) {
 inline std::optional<StartingLoadout> starting_weapon() {
     const auto hook = registered_hooks().starting_weapon;
     return hook ? hook() : std::nullopt;
+}
+inline const fps::Controls* player_controls(Object& player) {
+    const auto hook = registered_hooks().player_controls;
+    return hook ? hook(player) : nullptr;
 }
 
 }  // namespace hooks
