@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "game/frontend/daily_reward_ui.hpp"
 #include "platform/fps/player.hpp"
+#include "platform/fps/weapon.hpp"
 #include "platform/fps/weapon_manager.hpp"
 #include "platform/npc/health.hpp"
 
@@ -93,13 +94,16 @@ json player_json(const World& world) {
     const auto* player = world.find_first_live<fps::Player>();
     if (!player) return nullptr;
     const auto* guns = player->object().get<fps::WeaponManager>();
+    const fps::Weapon* weapon = guns ? guns->current() : nullptr;
     return {{"path", player->object().path()},
             {"hit_points", player->hit_points},
             {"max_hit_points", player->max_hit_points},
             {"dead", player->dead()},
             {"restarting", player->restarting},
             {"weapon", guns ? json(guns->selected) : json(nullptr)},
-            {"carried", guns ? json(guns->carried()) : json::array()}};
+            {"carried", guns ? json(guns->carried()) : json::array()},
+            {"ammo", weapon ? json(weapon->ammo()) : json(nullptr)},
+            {"reserve", weapon ? json(weapon->reserve) : json(nullptr)}};
 }
 
 // The ad journal, oldest first.

@@ -1,16 +1,28 @@
 #include "platform/fps/player.hpp"
 
 #include "engine/core/registry.hpp"
+#include "engine/core/time.hpp"
+#include "platform/fps/controls.hpp"
 #include "platform/framework_hooks.hpp"
 
 namespace tharvos::fps {
 
-void Player::on_start() { hooks::player_started(engine()); }
+namespace {
+// What a player reads when no control mapping fills anything: nothing held, nothing moved.
+constexpr Controls kIdle{};
+}  // namespace
+
+void Player::on_start() {
+    controls_ = hooks::player_controls(object());
+    hooks::player_started(engine());
+}
+
+const Controls& Player::controls() const { return controls_ ? *controls_ : kIdle; }
 
 void Player::damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
     hit_points -= amount;
-    if (hit_points <= 0.0f) die();
+    if (!(hit_points > 0.0f)) die();
 }
 
 void Player::die() {
@@ -18,6 +30,11 @@ void Player::die() {
     dead_ = true;
     restarting = true;
     hooks::player_died();
+}
+
+void Player::report_shot() {
+    ++shots_fired_;
+    last_shot_at_ = time().now();
 }
 
 THARVOS_BEHAVIOUR(fps::Player) {

@@ -1,11 +1,213 @@
 #include "platform/fps/weapon.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/collider.hpp"
+#include "platform/fps/camera_control.hpp"
+#include "platform/fps/controls.hpp"
+#include "platform/fps/hits.hpp"
+#include "platform/fps/movement.hpp"
+#include "platform/fps/player.hpp"
+#include "platform/fps/weapon_manager.hpp"
 
 namespace tharvos::fps {
 
+namespace {
+template <class T>
+T* in_ancestors(const Object& from) {
+    for (Object* at = from.parent(); at; at = at->parent())
+        if (T* found = at->get<T>()) return found;
+    return nullptr;
+}
+
+// A direction within `degrees` of `forward` (+z of `view`), spread evenly over the cone's disc.
+Vec3 scattered(const Quat& view, float degrees, Random& random) {
+    if (!(degrees > 0.0f)) return view * Vec3{0, 0, 1};
+    const float off = std::tan(glm::radians(std::min(degrees, 80.0f))) * std::sqrt(random.range(0.0f, 1.0f));
+    const float around = random.range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    return glm::normalize(view * Vec3{off * std::cos(around), off * std::sin(around), 1.0f});
+}
+}  // namespace
+
+// Every object of the scene exists by now; the links hold for quick throws from a weapon
+// that has never been in hand.
+void Weapon::on_create() {
+    ammo_ = std::max(magazine, 0);
+    player_ = in_ancestors<Player>(object());
+    camera_ = in_ancestors<CameraControl>(object());
+    movement_ = player_ ? player_->object().get<Movement>() : nullptr;
+    manager_ = player_ ? player_->object().get<WeaponManager>() : nullptr;
+}
+
+// Put away, a weapon drops its reload and whatever was left of a pull.
+void Weapon::on_disable() {
+    reloading_ = false;
+    rounds_owed_ = 0;
+    aiming_ = false;
+}
+
+const std::string& Weapon::fire_mode() const {
+    static const std::string kSemi = "semi";
+    return fire_modes.empty() ? kSemi : fire_modes[mode_index_ % fire_modes.size()];
+}
+
+Weapon::Mode Weapon::mode() const {
+    const std::string& name = fire_mode();
+    if (name == "auto") return Mode::Auto;
+    if (name == "burst") return Mode::Burst;
+    return Mode::Semi;
+}
+
+double Weapon::seconds_per_round() const {
+    return rounds_per_minute > 0.0f ? 60.0 / rounds_per_minute : 60.0;
+}
+
+void Weapon::on_frame() {
+    if (!player_ || player_->dead() || time().scale() == 0.0) {
+        aiming_ = false;
+        return;
+    }
+    const Controls& controls = player_->controls();
+    if (reloading_ && time().now() >= reload_done_at_) finish_reload();
+    const bool sprinting = movement_ && movement_->sprinting();
+    aiming_ = controls.zoomHold && kind == "gun" && !reloading_ && !sprinting;
+    const bool pad_mode = controls.xboxDpadUpPress && !pad_up_was_;  // a pad press may stay up
+    pad_up_was_ = controls.xboxDpadUpPress;
+    if (controls.fireModePress || pad_mode) next_fire_mode();
+    if (controls.reloadPress) reload();
+    if (controls.meleePress) melee();
+    pull_trigger(controls.firePress, controls.fireHold);
+}
+
+void Weapon::next_fire_mode() {
+    if (fire_modes.size() > 1) mode_index_ = (mode_index_ + 1) % fire_modes.size();
+    rounds_owed_ = 0;
+}
+
+void Weapon::reload() {
+    if (!needs_ammo() || reloading_ || ammo_ >= magazine || reserve <= 0) return;
+    reloading_ = true;
+    rounds_owed_ = 0;
+    reload_done_at_ = time().now() + std::max(0.0f, reload_seconds);
+}
+
+void Weapon::finish_reload() {
+    reloading_ = false;
+    const int32_t loaded = std::min(magazine - ammo_, reserve);
+    ammo_ += loaded;
+    reserve -= loaded;
+}
+
+void Weapon::pull_trigger(bool press, bool hold) {
+    if (reloading_) return;
+    const Mode trigger = mode();
+    if (press && rounds_owed_ == 0) rounds_owed_ = trigger == Mode::Burst ? std::max(burst_rounds, 1) : 1;
+    const double now = time().now();
+    // Rounds are not saved up while the trigger rests: the first one goes at once.
+    next_round_at_ = std::max(next_round_at_, now - time().delta());
+    // A frame may be longer than a round: as many rounds as fit, each on its own beat.
+    while ((rounds_owed_ > 0 || (trigger == Mode::Auto && hold)) && next_round_at_ <= now) {
+        if (needs_ammo() && ammo_ <= 0) {
+            rounds_owed_ = 0;
+            reload();
+            return;
+        }
+        fire_shot();
+        next_round_at_ += seconds_per_round();
+        if (rounds_owed_ > 0) --rounds_owed_;
+    }
+}
+
+void Weapon::fire_shot() {
+    if (kind == "grenade") {
+        throw_now();
+        return;
+    }
+    if (needs_ammo()) --ammo_;
+    if (kind == "melee") {
+        melee();
+        return;
+    }
+    float cone = aiming_ ? aim_spread : spread;
+    if (movement_) cone *= movement_->spread_factor();
+    for (int32_t i = 0; i < std::max(pellets, 1); ++i) fire_round(cone);
+    if (camera_) camera_->kick(recoil);
+    player_->report_shot();
+}
+
+void Weapon::fire_round(float spread_degrees) {
+    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Collider* body = player_->object().get<Collider>();
+    strike(engine(), {.origin = eye.world_position(),
+                      .direction = scattered(eye.world_rotation(), spread_degrees, engine().random("weapons")),
+                      .range = range,
+                      .amount = damage,
+                      .head_multiplier = head_multiplier,
+                      .ignore = body ? body->id() : 0});
+}
+
+void Weapon::melee() {
+    if (!player_ || player_->dead() || time().now() < next_melee_at_) return;
+    next_melee_at_ = time().now() + std::max(0.05f, melee_seconds);
+    const bool blade = kind == "melee";
+    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Collider* body = player_->object().get<Collider>();
+    strike(engine(), {.origin = eye.world_position(),
+                      .direction = eye.world_rotation() * Vec3{0, 0, 1},
+                      .range = blade ? range : melee_range,
+                      .amount = blade ? damage : melee_damage,
+                      .head_multiplier = head_multiplier,
+                      .ignore = body ? body->id() : 0});
+}
+
+bool Weapon::throw_now() {
+    if (!manager_ || !player_ || player_->dead()) return false;
+    // A quick throw takes the next grenade straight from the belt.
+    if (ammo_ <= 0 && !live()) finish_reload();
+    if (ammo_ <= 0) {
+        reload();
+        return false;
+    }
+    --ammo_;
+    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Quat view = eye.world_rotation();
+    manager_->throw_grenade({.position = eye.world_position() + view * Vec3{0.0f, -0.1f, 0.5f},
+                             // Thrown a little above the line of sight, so it carries.
+                             .velocity = view * Vec3{0, 0, 1} * throw_speed + Vec3{0.0f, 2.5f, 0.0f},
+                             .explodes_at = time().now() + std::max(0.0f, fuse_seconds),
+                             .damage = damage,
+                             .radius = blast_radius});
+    if (ammo_ == 0) reload();
+    return true;
+}
+
 THARVOS_BEHAVIOUR(fps::Weapon) {
-    type.field("carried", &fps::Weapon::carried).field("damage", &fps::Weapon::damage).field("range", &fps::Weapon::range);
+    type.field("kind", &fps::Weapon::kind)
+        .field("carried", &fps::Weapon::carried)
+        .field("damage", &fps::Weapon::damage)
+        .field("head_multiplier", &fps::Weapon::head_multiplier)
+        .field("range", &fps::Weapon::range)
+        .field("rounds_per_minute", &fps::Weapon::rounds_per_minute)
+        .field("fire_modes", &fps::Weapon::fire_modes)
+        .field("burst_rounds", &fps::Weapon::burst_rounds)
+        .field("pellets", &fps::Weapon::pellets)
+        .field("spread", &fps::Weapon::spread)
+        .field("aim_spread", &fps::Weapon::aim_spread)
+        .field("recoil", &fps::Weapon::recoil)
+        .field("aim_field_of_view", &fps::Weapon::aim_field_of_view)
+        .field("magazine", &fps::Weapon::magazine)
+        .field("reserve", &fps::Weapon::reserve)
+        .field("reload_seconds", &fps::Weapon::reload_seconds)
+        .field("melee_damage", &fps::Weapon::melee_damage)
+        .field("melee_range", &fps::Weapon::melee_range)
+        .field("melee_seconds", &fps::Weapon::melee_seconds)
+        .field("fuse_seconds", &fps::Weapon::fuse_seconds)
+        .field("throw_speed", &fps::Weapon::throw_speed)
+        .field("blast_radius", &fps::Weapon::blast_radius);
 }
 
 }  // namespace tharvos::fps

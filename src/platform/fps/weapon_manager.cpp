@@ -1,7 +1,13 @@
 #include "platform/fps/weapon_manager.hpp"
 
+#include <array>
+
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
+#include "engine/physics/collider.hpp"
 #include "platform/framework_hooks.hpp"
+#include "platform/fps/controls.hpp"
+#include "platform/fps/player.hpp"
 #include "platform/fps/weapon.hpp"
 
 namespace tharvos::fps {
@@ -14,6 +20,7 @@ Weapon* WeaponManager::at(int32_t position) const {
 Weapon* WeaponManager::current() const { return at(selected); }
 
 void WeaponManager::on_start() {
+    player_ = object().get<Player>();
     // A scene that carries the first gun keeps its own loadout and starts on that gun.
     if (selectable(0))
         selected = 0;
@@ -25,6 +32,41 @@ void WeaponManager::on_start() {
         step_selection(+1);
     }
     show_selected();
+}
+
+void WeaponManager::on_frame() {
+    if (!player_ || player_->dead() || time().scale() == 0.0) return;
+    switch_by_controls();
+    // The grenade button throws one at once, without putting the weapon in hand away.
+    const bool held = player_->controls().grenadeHold;
+    if (held && !grenade_held_)
+        if (Weapon* grenade = at(kGrenadePosition); grenade && grenade->carried && grenade != current())
+            grenade->throw_now();
+    grenade_held_ = held;
+}
+
+void WeaponManager::switch_by_controls() {
+    const Controls& c = player_->controls();
+    // Slot keys 1 to 9 name positions 1 to 9, slot 0 position 0.
+    const std::array<bool, 10> slots{c.selectWeap0Press, c.selectWeap1Press, c.selectWeap2Press, c.selectWeap3Press,
+                                     c.selectWeap4Press, c.selectWeap5Press, c.selectWeap6Press, c.selectWeap7Press,
+                                     c.selectWeap8Press, c.selectWeap9Press};
+    for (int32_t slot = 0; slot < static_cast<int32_t>(slots.size()); ++slot)
+        if (slots[static_cast<std::size_t>(slot)]) select(slot);
+    // The pad's press flags can stay up for several frames (moved from one side straight to
+    // the other): only the frame one goes up counts.
+    const bool pad_next = c.xboxDpadRightPress && !pad_was_.right;
+    const bool pad_previous = c.xboxDpadLeftPress && !pad_was_.left;
+    const bool pad_grenade = c.xboxDpadDownPress && !pad_was_.down;
+    pad_was_ = {c.xboxDpadLeftPress, c.xboxDpadRightPress, c.xboxDpadDownPress};
+    if (c.selectGrenPress || pad_grenade) select(kGrenadePosition);
+    if (c.selectNextPress || pad_next || c.mouseWheel > 0.0f) select_next();
+    if (c.selectPrevPress || pad_previous || c.mouseWheel < 0.0f) select_previous();
+}
+
+void WeaponManager::on_fixed_step() {
+    const Collider* body = object().get<Collider>();
+    grenades_.step(engine(), static_cast<float>(time().fixed_delta()), time().now(), body ? body->id() : 0);
 }
 
 // The game may choose the loadout; without a choice the scene's own selection stands.

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/behaviour.hpp"
+
+namespace tharvos {
+class Collider;
+}
+
+namespace tharvos::fps {
+
+struct Controls;
+class Player;
+class WeaponManager;
+
+enum class Posture { Standing, Crouching, Prone };
+
+// The player's legs: walking, sprinting, crouching, lying prone, jumping, leaning and falling,
+// in fixed steps. The player's collider carries the body through the world, sliding along
+// walls and boxes rather than passing through them. Directions follow the player's facing
+// (forward +z, right +x); the look turns it.
+class Movement : public Behaviour {
+public:
+    float walk_speed = 4.0f;    // metres per second
+    float sprint_speed = 6.5f;  // forward only, standing, not aiming
+    float crouch_speed = 2.0f;
+    float prone_speed = 0.9f;
+    float aim_speed = 0.6f;      // share of the speed kept while aiming down the sights
+    float acceleration = 30.0f;  // metres per second², how fast the speed follows the stick
+    float jump_speed = 5.0f;     // metres per second upwards
+    float gravity = 14.0f;       // metres per second²
+    float lean_speed = 5.0f;     // full lean and back, per second
+
+    Posture posture() const { return posture_; }
+    bool grounded() const { return grounded_; }
+    bool sprinting() const { return sprinting_; }
+    // -1 fully left, +1 fully right.
+    float lean() const { return lean_; }
+    // Horizontal speed this step, metres per second.
+    float speed() const;
+    // How much wider the player's rounds scatter than standing still: more while moving or
+    // in the air, less crouched or prone.
+    float spread_factor() const;
+
+protected:
+    void on_start() override;
+    void on_fixed_step() override;
+    void on_frame() override;
+
+private:
+    void walk(float dt);
+    void fall(float dt);
+    void settle_lean(float dt);
+    float wanted_speed() const;
+    bool aiming() const;
+    const Controls& controls() const;
+
+    Player* player_ = nullptr;
+    Collider* body_ = nullptr;
+    WeaponManager* weapons_ = nullptr;
+    Posture posture_ = Posture::Standing;
+    Vec3 velocity_{0.0f};  // horizontal, world axes
+    float vertical_speed_ = 0.0f;
+    bool grounded_ = false;
+    bool sprinting_ = false;
+    bool jump_queued_ = false;
+    float lean_ = 0.0f;
+};
+
+}  // namespace tharvos::fps
