@@ -35,9 +35,11 @@ void Movement::on_start() {
     weapons_ = object().get<WeaponManager>();
 }
 
-// Presses come once a frame and fixed steps need not: a press waits for the next step.
+// Presses come once a frame and fixed steps need not: a press waits for the next step, if a
+// jump could start when it was made (standing, on the ground).
 void Movement::on_frame() {
-    if (controls().jumpPress) jump_queued_ = true;
+    const Controls& c = controls();
+    if (c.jumpPress && grounded_ && !c.crouchHold && !c.proneHold && !(player_ && player_->dead())) jump_queued_ = true;
 }
 
 void Movement::on_fixed_step() {
@@ -51,7 +53,7 @@ void Movement::on_fixed_step() {
     }
     const Controls& controls = this->controls();
     posture_ = controls.proneHold ? Posture::Prone : controls.crouchHold ? Posture::Crouching : Posture::Standing;
-    sprinting_ = controls.sprintHold && posture_ == Posture::Standing && controls.moveY > 0.1f && !aiming();
+    sprinting_ = controls.sprintHold && posture_ == Posture::Standing && controls.moveY > 0.1f && !controls.zoomHold;
     walk(dt);
     if (std::exchange(jump_queued_, false) && grounded_ && posture_ == Posture::Standing) {
         vertical_speed_ = jump_speed;

@@ -20,7 +20,7 @@ enum class Posture { Standing, Crouching, Prone };
 class Movement : public Behaviour {
 public:
     float walk_speed = 4.0f;    // metres per second
-    float sprint_speed = 6.5f;  // forward only, standing, not aiming
+    float sprint_speed = 6.5f;  // forward only, standing, not aiming (the sights win)
     float crouch_speed = 2.0f;
     float prone_speed = 0.9f;
     float aim_speed = 0.6f;      // share of the speed kept while aiming down the sights

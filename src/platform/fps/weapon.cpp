@@ -73,8 +73,7 @@ void Weapon::on_frame() {
     }
     const Controls& controls = player_->controls();
     if (reloading_ && time().now() >= reload_done_at_) finish_reload();
-    const bool sprinting = movement_ && movement_->sprinting();
-    aiming_ = controls.zoomHold && kind == "gun" && !reloading_ && !sprinting;
+    aiming_ = controls.zoomHold && kind == "gun" && !reloading_;
     const bool pad_mode = controls.xboxDpadUpPress && !pad_up_was_;  // a pad press may stay up
     pad_up_was_ = controls.xboxDpadUpPress;
     if (controls.fireModePress || pad_mode) next_fire_mode();
