@@ -59,9 +59,8 @@ TEST_F(Moving, MovementFollowsTheView) {
 TEST_F(Moving, WallsStopThePlayerAndItSlidesAlongThem) {
     hold(180, [](fps::Controls& k) { k.moveY = -1; });
     const float stopped = body().world_position().z;
-    EXPECT_GT(stopped, -5.75f - 0.4f + 0.5f - 0.5f) << "went into the wall";
+    EXPECT_GT(stopped, -5.75f + 0.4f - 0.05f) << "went into the wall";
     EXPECT_LT(stopped, -5.75f + 0.4f + 0.05f) << "stopped short of the wall";
-    EXPECT_GT(stopped, -5.75f + 0.4f - 0.05f);
 
     // Pushing into it at a slant slides along its face.
     const float x = body().world_position().x;
