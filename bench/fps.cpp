@@ -1,0 +1,66 @@
+// One frame of a map scene's second wave with the player walking, turning and firing the
+// MP5 on full auto: the first-person framework's movement, look, hitscan and recoil on top of
+// the scene. The player fires over the enemies' heads, so the wave never ends.
+#include <benchmark/benchmark.h>
+
+#include "scratch_dir.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/core/registry.hpp"
+#include "game/frontend/menu_manager.hpp"
+#include "game/stage/enemy_spawner.hpp"
+#include "platform/fps/camera_control.hpp"
+#include "platform/fps/controls.hpp"
+#include "platform/framework_hooks.hpp"
+#include "platform/npc/health.hpp"
+
+namespace {
+
+using namespace tharvos;
+
+fps::Controls controls;
+
+void BM_PlayerFiringFrame(benchmark::State& state) {
+    const bench::ScratchDir data_dir("fps");
+    Registry::global().reset_statics();
+    MenuManager::CheckMap = 1;
+    MenuManager::Checkstage = 11;
+    hooks::FrameworkHooks with_controls = hooks::registered_hooks();
+    const hooks::FrameworkHooks game_hooks = with_controls;
+    with_controls.player_controls = [](Object&) -> const fps::Controls* { return &controls; };
+    hooks::register_hooks(with_controls);
+    EngineOptions options;
+    options.assets_dir = THARVOS_ASSETS_DIR;
+    options.data_dir = data_dir.string();
+    options.seed = 7;
+    options.echo_log = false;
+    Engine engine(options);
+    if (!engine.load_now("IndustryScene").empty()) {
+        state.SkipWithError("IndustryScene did not load");
+        hooks::register_hooks(game_hooks);
+        return;
+    }
+    engine.step(1.0 / 60.0);
+    for (auto* enemy : engine.world().find_all_live<npc::Health>()) enemy->take_damage(1e6f);
+    for (int i = 0; i < 60 * 5; ++i) engine.step(1.0 / 60.0);
+    if (auto* eye = engine.main_camera() ? engine.main_camera()->get<fps::CameraControl>() : nullptr)
+        eye->look_at_angles(0.0f, 40.0f);
+    controls.fireHold = true;
+    controls.moveY = 1.0f;
+    controls.moveX = 0.3f;
+    controls.lookX = 0.5f;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        controls.firePress = frames % 40 == 0;
+        controls.reloadPress = frames % 120 == 60;
+        engine.step(1.0 / 60.0);
+        ++frames;
+    }
+    hooks::register_hooks(game_hooks);
+    state.counters["enemies"] = static_cast<double>(engine.world().find_all_live<npc::Health>().size());
+}
+BENCHMARK(BM_PlayerFiringFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
