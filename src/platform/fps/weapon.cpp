@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
@@ -24,6 +25,20 @@ T* in_ancestors(const Object& from) {
     return nullptr;
 }
 
+template <class Value>
+struct Named {
+    std::string_view name;
+    Value value;
+};
+
+// The first entry by that name, or null.
+template <class Value, std::size_t N>
+const Named<Value>* named(const Named<Value> (&table)[N], std::string_view name) {
+    for (const Named<Value>& entry : table)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
 // A direction within `degrees` of `forward` (+z of `view`), spread evenly over the cone's disc.
 Vec3 scattered(const Quat& view, float degrees, Random& random) {
     if (!(degrees > 0.0f)) return view * Vec3{0, 0, 1};
@@ -33,9 +48,30 @@ Vec3 scattered(const Quat& view, float degrees, Random& random) {
 }
 }  // namespace
 
+namespace {
+constexpr Named<Weapon::Kind> kKinds[] = {
+    {"gun", Weapon::Kind::Gun}, {"melee", Weapon::Kind::Melee}, {"grenade", Weapon::Kind::Grenade}};
+constexpr Named<Weapon::Mode> kModes[] = {
+    {"auto", Weapon::Mode::Auto}, {"semi", Weapon::Mode::Semi}, {"burst", Weapon::Mode::Burst}};
+}  // namespace
+
+// What the scene wrote, read once; a name the weapon does not know is said once, here.
+void Weapon::read_settings() {
+    const std::string place = "Weapon on \"" + object().path() + "\": ";
+    if (const auto* k = named(kKinds, kind)) kind_ = k->value;
+    else debug_log(place + "unknown kind \"" + kind + "\", using a gun");
+    modes_.clear();
+    for (const std::string& name : fire_modes) {
+        if (const auto* m = named(kModes, name)) modes_.push_back(m->value);
+        else debug_log(place + "unknown fire mode \"" + name + "\", left out");
+    }
+    if (modes_.empty()) modes_.push_back(Mode::Semi);
+}
+
 // Every object of the scene exists by now; the links hold for quick throws from a weapon
 // that has never been in hand.
 void Weapon::on_create() {
+    read_settings();
     ammo_ = std::max(magazine, 0);
     player_ = in_ancestors<Player>(object());
     camera_ = in_ancestors<CameraControl>(object());
@@ -46,20 +82,16 @@ void Weapon::on_create() {
 // Put away, a weapon drops its reload and whatever was left of a pull.
 void Weapon::on_disable() {
     reloading_ = false;
+    firing_ = false;
     rounds_owed_ = 0;
     aiming_ = false;
 }
 
-const std::string& Weapon::fire_mode() const {
-    static const std::string kSemi = "semi";
-    return fire_modes.empty() ? kSemi : fire_modes[mode_index_ % fire_modes.size()];
-}
-
-Weapon::Mode Weapon::mode() const {
-    const std::string& name = fire_mode();
-    if (name == "auto") return Mode::Auto;
-    if (name == "burst") return Mode::Burst;
-    return Mode::Semi;
+std::string_view Weapon::fire_mode() const {
+    const Mode mode = modes_.empty() ? Mode::Semi : modes_[mode_index_];
+    for (const auto& entry : kModes)
+        if (entry.value == mode) return entry.name;
+    return "semi";
 }
 
 double Weapon::seconds_per_round() const {
@@ -73,7 +105,7 @@ void Weapon::on_frame() {
     }
     const Controls& controls = player_->controls();
     if (reloading_ && time().now() >= reload_done_at_) finish_reload();
-    aiming_ = controls.zoomHold && kind == "gun" && !reloading_;
+    aiming_ = controls.zoomHold && kind_ == Kind::Gun && !reloading_;
     const bool pad_mode = controls.xboxDpadUpPress && !pad_up_was_;  // a pad press may stay up
     pad_up_was_ = controls.xboxDpadUpPress;
     if (controls.fireModePress || pad_mode) next_fire_mode();
@@ -83,7 +115,7 @@ void Weapon::on_frame() {
 }
 
 void Weapon::next_fire_mode() {
-    if (fire_modes.size() > 1) mode_index_ = (mode_index_ + 1) % fire_modes.size();
+    if (modes_.size() > 1) mode_index_ = (mode_index_ + 1) % modes_.size();
     rounds_owed_ = 0;
 }
 
@@ -102,12 +134,17 @@ void Weapon::finish_reload() {
 }
 
 void Weapon::pull_trigger(bool press, bool hold) {
-    if (reloading_) return;
-    const Mode trigger = mode();
+    if (reloading_) {
+        firing_ = false;
+        return;
+    }
+    const Mode trigger = modes_.empty() ? Mode::Semi : modes_[mode_index_];
     if (press && rounds_owed_ == 0) rounds_owed_ = trigger == Mode::Burst ? std::max(burst_rounds, 1) : 1;
     const double now = time().now();
-    // Rounds are not saved up while the trigger rests: the first one goes at once.
-    next_round_at_ = std::max(next_round_at_, now - time().delta());
+    const bool firing = rounds_owed_ > 0 || (trigger == Mode::Auto && hold);
+    // Rounds are not saved up while the trigger rests: a fresh pull fires at once, on this
+    // frame's beat; a held trigger catches up at most one frame it could not fire in.
+    next_round_at_ = std::max(next_round_at_, std::exchange(firing_, firing) ? now - time().delta() : now);
     // A frame may be longer than a round: as many rounds as fit, each on its own beat.
     while ((rounds_owed_ > 0 || (trigger == Mode::Auto && hold)) && next_round_at_ <= now) {
         if (needs_ammo() && ammo_ <= 0) {
@@ -122,12 +159,12 @@ void Weapon::pull_trigger(bool press, bool hold) {
 }
 
 void Weapon::fire_shot() {
-    if (kind == "grenade") {
+    if (kind_ == Kind::Grenade) {
         throw_now();
         return;
     }
     if (needs_ammo()) --ammo_;
-    if (kind == "melee") {
+    if (kind_ == Kind::Melee) {
         melee();
         return;
     }
@@ -152,7 +189,7 @@ void Weapon::fire_round(float spread_degrees) {
 void Weapon::melee() {
     if (!player_ || player_->dead() || time().now() < next_melee_at_) return;
     next_melee_at_ = time().now() + std::max(0.05f, melee_seconds);
-    const bool blade = kind == "melee";
+    const bool blade = kind_ == Kind::Melee;
     const Object& eye = camera_ ? camera_->object() : player_->object();
     const Collider* body = player_->object().get<Collider>();
     strike(engine(), {.origin = eye.world_position(),

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -20,6 +21,9 @@ class WeaponManager;
 // "grenade" throws a grenade in an arc that goes off after its fuse.
 class Weapon : public Behaviour {
 public:
+    enum class Kind { Gun, Melee, Grenade };
+    enum class Mode { Auto, Semi, Burst };
+
     std::string kind = "gun";
     bool carried = false;
     float damage = 25.0f;          // per round (per pellet) on the body; a grenade's at its centre
@@ -27,7 +31,8 @@ public:
     float range = 100.0f;          // metres
     float rounds_per_minute = 600.0f;
     // The trigger's modes, switched in this order: "auto" fires while held, "semi" once per
-    // pull, "burst" `burst_rounds` per pull. An empty or unknown list fires "semi".
+    // pull, "burst" `burst_rounds` per pull. Unknown names are logged and left out; a list
+    // with none left fires "semi".
     std::vector<std::string> fire_modes{"semi"};
     int32_t burst_rounds = 3;
     int32_t pellets = 1;        // rounds per shot (a shotgun's shell)
@@ -48,7 +53,7 @@ public:
     int32_t ammo() const { return ammo_; }  // in the magazine
     bool reloading() const { return reloading_; }
     bool aiming() const { return aiming_; }
-    const std::string& fire_mode() const;
+    std::string_view fire_mode() const;
     double seconds_per_round() const;
 
     // Starts a reload when the magazine is not full and there are rounds to load.
@@ -66,8 +71,7 @@ protected:
     void on_disable() override;
 
 private:
-    enum class Mode { Auto, Semi, Burst };
-    Mode mode() const;
+    void read_settings();
     void pull_trigger(bool press, bool hold);
     void fire_shot();
     void fire_round(float spread_degrees);
@@ -78,10 +82,13 @@ private:
     CameraControl* camera_ = nullptr;
     Movement* movement_ = nullptr;
     WeaponManager* manager_ = nullptr;
+    Kind kind_ = Kind::Gun;
+    std::vector<Mode> modes_;  // never empty once created
     int32_t ammo_ = 0;
     std::size_t mode_index_ = 0;
     int32_t rounds_owed_ = 0;  // of a semi pull or a burst not fired yet
     double next_round_at_ = 0.0;
+    bool firing_ = false;  // the trigger was firing last frame
     double next_melee_at_ = 0.0;
     bool reloading_ = false;
     double reload_done_at_ = 0.0;

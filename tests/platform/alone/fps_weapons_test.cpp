@@ -2,7 +2,9 @@
 // sights, melee, grenades and their falloff, and switching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -352,6 +354,28 @@ TEST_F(Weapons, ADeadPlayerNeitherFiresNorSwitches) {
     EXPECT_FLOAT_EQ(enemy.health(), 100.0f);
     EXPECT_EQ(gun(0).ammo(), 30);
     EXPECT_EQ(guns().selected, 0);
+}
+
+// A weapon the scene describes with names it does not know says so once and still fires.
+TEST_F(Weapons, UnknownKindsAndModesAreLoggedAndLeftOut) {
+    std::string scene = testing::kFpsArena;
+    const std::string plain = R"({"name": "weapons 3", "active": false, "components": [{"type": "fps::Weapon"}]})";
+    scene.replace(scene.find(plain), plain.size(),
+                  R"({"name": "weapons 3", "active": false, "components": [{"type": "fps::Weapon", "carried": true,
+                      "kind": "laser", "fire_modes": ["rapid", "auto"], "spread": 0}]})");
+    game.write_scene("Odd", scene);
+    ASSERT_EQ(game.engine().load_now("Odd"), "");
+    const auto lines = game.engine().log().tail(50);
+    auto logged = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(logged("Weapon on \"Player/Eye/weapons 3\": unknown kind \"laser\", using a gun"));
+    EXPECT_TRUE(logged("Weapon on \"Player/Eye/weapons 3\": unknown fire mode \"rapid\", left out"));
+
+    guns().select(3);
+    game.frames(2);
+    EXPECT_EQ(gun(3).fire_mode(), "auto");
+    frame_with([](fps::Controls& k) { k.firePress = k.fireHold = true; });
+    hold(29, [](fps::Controls& k) { k.fireHold = true; });
+    EXPECT_EQ(gun(3).ammo(), 30 - 5);
 }
 
 }  // namespace
