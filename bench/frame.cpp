@@ -10,6 +10,7 @@
 #include "engine/core/registry.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
+#include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 
 namespace {
@@ -47,6 +48,8 @@ void BM_SecondWaveFrame(benchmark::State& state) {
         return;
     }
     Object& player = *engine.world().find("Player");
+    // The enemies shoot: a player who cannot die keeps the wave fighting to the end.
+    player.get<fps::Player>()->hit_points = 1e9f;
     const Vec3 centre{0.0f, player.world_position().y, 0.0f};
     double angle = 0.0;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "platform/fps/weapon.hpp"
 #include "platform/fps/weapon_manager.hpp"
 #include "platform/npc/health.hpp"
+#include "platform/npc/soldier.hpp"
 
 namespace tharvos {
 
@@ -193,8 +194,11 @@ json state_snapshot(Engine& engine) {
     json buttons = json::array();
     for (const Object* o : world.objects()) {
         objects.push_back(object_json(*o));
-        if (const auto* health = o->get<npc::Health>(); health && o->live())
-            enemies.push_back({{"path", o->path()}, {"health", health->health()}, {"dead", health->dead()}});
+        if (const auto* health = o->get<npc::Health>(); health && o->live()) {
+            json enemy = {{"path", o->path()}, {"health", health->health()}, {"dead", health->dead()}};
+            if (const auto* soldier = o->get<npc::Soldier>()) enemy["mind"] = npc::Soldier::mind_name(soldier->mind());
+            enemies.push_back(std::move(enemy));
+        }
         if (const auto* button = o->get<Button>()) buttons.push_back(button_json(*o, *button));
     }
     json state = {

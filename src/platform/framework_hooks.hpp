@@ -6,6 +6,7 @@
 //
 //   enemy_started    npc::Health, when an enemy starts
 //   enemy_died       npc::Health, when damage first brings an enemy's health to zero
+//   enemy_stage      npc::Soldier, when an enemy starts: how hard it fights
 //   player_died      fps::Player, after its own death handling
 //   player_started   fps::Player, when the player starts in a loaded scene
 //   starting_weapon  fps::WeaponManager, when the weapon list starts
@@ -40,6 +41,8 @@ struct FrameworkHooks {
     EnemyReport (*enemy_started)(Engine& engine) = nullptr;
     // Runs before the framework's own death handling; an enemy dies once.
     void (*enemy_died)(EnemyReport report) = nullptr;
+    // The stage number the enemies fight in (1 and up); they fight better in later stages.
+    int32_t (*enemy_stage)() = nullptr;
     void (*player_died)() = nullptr;
     void (*player_started)(Engine& engine) = nullptr;
     // The loadout to start with, when the game has chosen one. Asked only of a weapon list
@@ -59,6 +62,10 @@ inline EnemyReport enemy_started(Engine& engine) {
 }
 inline void enemy_died(EnemyReport report) {
     if (const auto hook = registered_hooks().enemy_died) hook(report);
+}
+inline int32_t enemy_stage() {
+    const auto hook = registered_hooks().enemy_stage;
+    return hook ? hook() : 1;
 }
 inline void player_died() {
     if (const auto hook = registered_hooks().player_died) hook();

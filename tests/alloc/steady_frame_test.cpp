@@ -10,6 +10,7 @@
 
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
+#include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 #include "support/map_game.hpp"
 
@@ -69,6 +70,8 @@ TEST(SteadyFrame, AllocatesNothing) {
     ASSERT_EQ(EnemySpawner::RandVal, 7) << "the second wave did not start";
 
     Object& player = *game.engine().world().find("Player");
+    // The enemies shoot: a player who cannot die keeps the wave fighting to the end.
+    player.get<fps::Player>()->hit_points = 1e9f;
     const Vec3 centre{0.0f, player.world_position().y, 0.0f};
     double angle = 0.0;
     const auto run_frames = [&](int count) {

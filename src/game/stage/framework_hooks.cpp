@@ -29,6 +29,8 @@ void enemy_died(hooks::EnemyReport report) {
     else GameManager::CheckCompleterTwo = counters::added_capped(GameManager::CheckCompleterTwo, 1);
 }
 
+int32_t enemy_stage() { return MenuManager::Checkstage; }
+
 void player_died() { GameManager::CheckDead = true; }
 
 // A stage left with time stopped (fail panel, pause, medikit offer) starts running again.
@@ -41,6 +43,7 @@ std::optional<hooks::StartingLoadout> starting_weapon() { return guns::starting_
     hooks::register_hooks({
         .enemy_started = enemy_started,
         .enemy_died = enemy_died,
+        .enemy_stage = enemy_stage,
         .player_died = player_died,
         .player_started = player_started,
         .starting_weapon = starting_weapon,

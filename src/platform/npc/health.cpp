@@ -30,7 +30,16 @@ void Health::die() {
     // The body stays where it fell for a while; only its hit boxes go, so shots pass through.
     disable_colliders(object());
     if (Collider* body = object().get<Collider>()) engine().physics().set_enabled(body->id(), false);
+    upright_ = object().world_rotation();
     start(remove_body());
+}
+
+// Falls backwards about its own sideways axis, to lie on the ground.
+void Health::on_frame() {
+    if (!dead_ || fallen_ >= 1.0) return;
+    fallen_ = std::min(1.0, fallen_ + time().delta() / kFallSeconds);
+    const float angle = glm::half_pi<float>() * static_cast<float>(fallen_);
+    object().set_world_rotation(upright_ * glm::angleAxis(-angle, Vec3{1.0f, 0.0f, 0.0f}));
 }
 
 Routine Health::remove_body() {
