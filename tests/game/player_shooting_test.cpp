@@ -1,6 +1,7 @@
 // The player's guns in the shipped map scenes: with each gun of the shop, a player who turns
 // onto the nearest enemy's head and keeps pulling the trigger clears the first stage of each
-// map through the enemy-death hook, reloading on the way.
+// map through the enemy-death hook, reloading on the way. The enemies fight back; the player
+// holds fire while none is in the open, as a player would, to keep his rounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "platform/fps/weapon_manager.hpp"
 #include "platform/framework_hooks.hpp"
 #include "platform/npc/health.hpp"
+#include "platform/npc/soldier.hpp"
 #include "support/map_game.hpp"
 
 namespace tharvos {
@@ -55,11 +57,18 @@ protected:
     hooks::FrameworkHooks game_hooks_;
 };
 
+bool in_the_open(const npc::Health& enemy) {
+    const auto* mind = enemy.object().get<npc::Soldier>();
+    return !mind || mind->sees_player();
+}
+
+// The nearest living enemy, one in the open before one behind cover.
 npc::Health* nearest_living(Engine& engine, const Vec3& from) {
     npc::Health* nearest = nullptr;
     float best = std::numeric_limits<float>::max();
     for (npc::Health* enemy : engine.world().find_all_live<npc::Health>()) {
-        const float distance = glm::length(enemy->object().world_position() - from);
+        const float hidden = in_the_open(*enemy) ? 0.0f : 1000.0f;
+        const float distance = glm::length(enemy->object().world_position() - from) + hidden;
         if (!enemy->dead() && distance < best) best = distance, nearest = enemy;
     }
     return nearest;
@@ -81,13 +90,18 @@ TEST_P(PlayerShooting, EachGunClearsTheFirstStage) {
 
     for (int frame = 0; frame < 60 * 60 && GameManager::CheckCompleter == 0; ++frame) {
         player->hit_points = player->max_hit_points;  // whatever the enemies do, this is about the guns
-        if (npc::Health* target = nearest_living(game.engine(), player->object().world_position())) {
+        for (npc::Soldier* enemy : game.engine().world().find_all_live<npc::Soldier>()) {
+            if (!enemy->sees_player()) enemy->alert(player->object().world_position());
+        }
+        npc::Health* target = nearest_living(game.engine(), player->object().world_position());
+        if (target) {
             const Vec3 way = target->object().world_position() + Vec3{0.0f, 1.63f, 0.0f} - eye->object().world_position();
             eye->look_at_angles(glm::degrees(std::atan2(way.x, way.z)),
                                 glm::degrees(std::atan2(way.y, std::hypot(way.x, way.z))));
         }
-        controls.fireHold = true;
-        controls.firePress = frame % 8 == 0;
+        const bool shoot = target && in_the_open(*target);
+        controls.fireHold = shoot;
+        controls.firePress = shoot && frame % 8 == 0;
         game.frames(1);
     }
     EXPECT_EQ(GameManager::CheckCompleter, 1) << "enemies left: " << EnemySpawner::RandVal;
