@@ -35,13 +35,11 @@ public:
     void partner_rewarded();
     void ShowPartnerAd();
 
-
 private:
     void on_start() override;  // finds the wrappers of the loaded scenes
 
     // A request whose wrapper is not in the loaded scenes does nothing but say so.
     void log_missing(std::string_view wrapper, std::string_view operation) const;
-
 };
 
 // For the behaviours that ask for ads: the scene's facade, found by type when they start, and a

@@ -22,14 +22,12 @@ public:
     void Banner_show();
     void checkload();
 
-
 private:
     enum class Readiness { PlacementContent, Plain };
 
     void on_start() override;  // starts the network with this scene's settings
     void on_frame() override { checkload(); }
     void show_placement(const std::string& placement, Readiness asked_through);
-
 };
 
 }  // namespace tharvos
