@@ -21,11 +21,13 @@ void showads::log_missing(std::string_view wrapper, std::string_view operation) 
     debug_log(fmt::format("showads.{}: no {} in the loaded scenes, so no ad", operation, wrapper));
 }
 
+// The counter only ever holds 0 to 3 by itself; one set higher from outside (the QA driver) ends
+// its turn at once rather than never showing an ad again and running into overflow.
 void showads::Show_Ads() {
     ++counter;
     if (counter == 1 || counter == 2) {
         ShowCompleteAds();
-    } else if (counter == 3) {
+    } else if (counter >= 3) {
         videoadsvideo();
         counter = 0;
     }

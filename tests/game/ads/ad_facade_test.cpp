@@ -39,6 +39,18 @@ TEST(AdFacade, EndOfStageRequestsGiveTwoCompleteAdsThenThePlainVideo) {
     }
 }
 
+// A counter set past the turn's end from outside ends the turn at the next request.
+TEST(AdFacade, ACounterPastTheTurnsEndGivesThePlainVideoAndStartsAgain) {
+    testing::GameWithAds game;
+    ASSERT_EQ(game.load_with(kAllWrappers), "");
+    game.answer_loads();
+    showads::counter = 7;
+    const auto from = game.journal_size();
+    game.ads_object().get<showads>()->Show_Ads();
+    EXPECT_EQ(game.journal(from), (Lines{"video show video", "video load video"}));
+    EXPECT_EQ(showads::counter, 0);
+}
+
 // Without the video network's default placement, the partner's interstitial; without that
 // either, nothing, but a new interstitial is on its way for the next request.
 TEST(AdFacade, ACompleteAdFallsBackOnThePartnersInterstitial) {
