@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/showads.hpp"
 #include "game/frontend/guns_selection.hpp"
 #include "game/state/counters.hpp"
 #include "game/state/progress_keys.hpp"
@@ -55,6 +56,7 @@ int32_t MenuManager::first_page(int32_t map) const {
 }
 
 void MenuManager::on_start() {
+    show_Ads = find_facade(engine());
     load_fakeloading = engine().world().find_first_live<loader::SceneLoader>();
     time().set_scale(1.0);
     set_shown(Mapselectionpanel, false);
@@ -122,14 +124,17 @@ void MenuManager::turn_page(int32_t step) {
 }
 
 // Locked stages are kept out by the lock drawn over their buttons, not here. A scene without
-// a loader still starts the stage, without the loading screen.
+// a loader still starts the stage, without the loading screen. The partner's interstitial is
+// asked for in every case, also for a map that starts nothing.
 void MenuManager::LoadGame(int32_t stage) {
-    if (!stage_choice::is_map(CheckMap)) return;
-    Checkstage = stage;
-    debug_log(std::to_string(Checkstage));
-    const std::string scene(stage_choice::map_scene(CheckMap));
-    if (load_fakeloading) load_fakeloading->load(scene);
-    else engine().request_load(scene);
+    if (stage_choice::is_map(CheckMap)) {
+        Checkstage = stage;
+        debug_log(std::to_string(Checkstage));
+        const std::string scene(stage_choice::map_scene(CheckMap));
+        if (load_fakeloading) load_fakeloading->load(scene);
+        else engine().request_load(scene);
+    }
+    ask_facade(show_Ads, &showads::ShowPartnerAd, *this);
 }
 
 void MenuManager::Accept() {
@@ -164,8 +169,12 @@ void MenuManager::show_stock(Text* text, const char* stock_key) {
 
 // Pays whether or not a video was watched: nothing reports how a video ended.
 void MenuManager::GetReward() {
+    rewardedads();
     store().set_int(keys::kCash, counters::added_capped(store().get_int(keys::kCash), kRewardCoins));
 }
+
+void MenuManager::rewardedads() { ask_facade(show_Ads, &showads::videoadsrewarded, *this); }
+void MenuManager::partnerrewarded() { ask_facade(show_Ads, &showads::partner_rewarded, *this); }
 
 void MenuManager::LoadGuns() {
     tempgun = GunsSelection::CheckGun;
@@ -218,6 +227,8 @@ THARVOS_BEHAVIOUR(MenuManager) {
         .op("BuyMediKit", &MenuManager::BuyMediKit)
         .op("BuyGrenade", &MenuManager::BuyGrenade)
         .op("GetReward", &MenuManager::GetReward)
+        .op("rewardedads", &MenuManager::rewardedads)
+        .op("partnerrewarded", &MenuManager::partnerrewarded)
         .op("LoadGuns", &MenuManager::LoadGuns)
         .op("BackFromGuns", &MenuManager::BackFromGuns)
         .op("RateUs", &MenuManager::RateUs)

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "game/ads/live_ref.hpp"
 
 namespace tharvos {
 
 class Text;
+class showads;
 namespace loader {
 class SceneLoader;
 }
@@ -62,6 +64,8 @@ public:
     void BuyMediKit();
     void BuyGrenade();
     void GetReward();
+    void rewardedads();      // the video network's rewarded video, unpaid
+    void partnerrewarded();  // the partner's rewarded video, unpaid
     void LoadGuns();
     void BackFromGuns();
     void RateUs() { open_link(rate_link); }
@@ -93,6 +97,7 @@ private:
     void show_stock(Text* text, const char* stock_key);
     void open_link(const std::string& address);
 
+    LiveRef<showads> show_Ads;                        // the scene's ad facade, found at scene start
     loader::SceneLoader* load_fakeloading = nullptr;  // the scene's loader, found at scene start
 };
 

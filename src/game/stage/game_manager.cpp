@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/showads.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/state/counters.hpp"
 #include "game/state/progress_keys.hpp"
@@ -22,6 +23,7 @@ void GameManager::on_create() {
 }
 
 void GameManager::on_start() {
+    show_Ads = find_facade(engine());
     if (Object* camera = engine().main_camera())
         if (auto* control = camera->get<fps::CameraControl>()) fps_player = control->player_component();
     set_up_stage();
@@ -51,7 +53,10 @@ Routine GameManager::ShowComplete() {
     co_await wait(2.0);
     if (MenuManager::Checkstage % 2 == 0 && store().get_int(keys::kRate) != 1) set_shown(RateusPanel, true);
     set_shown(Completepanel, true);
+    ask_for_ad(&showads::Show_Ads);
 }
+
+void GameManager::ask_for_ad(void (showads::*request)()) { ask_facade(show_Ads, request, *this); }
 
 void GameManager::Medikit() {
     const int32_t medikits = store().get_int(keys::kMediKit);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/ads/live_ref.hpp"
 #include "game/stage/stage_flow.hpp"
 
 namespace tharvos {
@@ -47,12 +48,15 @@ private:
     friend class StageFlow<GameManager>;
     Routine ShowComplete();
     void place_at_spawn_point();
+    // Through the scene's ad facade; a scene without one gets no ads and says so.
+    void ask_for_ad(void (showads::*request)());
 
     void on_create() override;  // spawn rotation
     void on_start() override;   // stage setup
     void on_frame() override;   // stage tick
     Object* spawn_point(int32_t index) const;
 
+    LiveRef<showads> show_Ads;
     fps::Player* fps_player = nullptr;
     std::optional<int32_t> shown_medikits_;
 };

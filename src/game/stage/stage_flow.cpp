@@ -3,6 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
+#include "game/ads/showads.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
@@ -119,6 +120,7 @@ Routine StageFlow<Controller>::ShowFail() {
     set_shown(failpaenl, true);
     Controller::CheckDead = false;
     time().set_scale(0.0);
+    self().ask_for_ad(&showads::Show_Ads);
 }
 
 template <class Controller>
@@ -126,6 +128,7 @@ void StageFlow<Controller>::Pause() {
     set_shown(Controls, false);
     set_shown(pausepanel, true);
     time().set_scale(0.0);
+    self().ask_for_ad(&showads::videoadsvideo);
 }
 
 template <class Controller>
@@ -141,6 +144,7 @@ void StageFlow<Controller>::Home() {
     set_shown(Completepanel, false);
     Controller::CheckCompleter = 0;
     Controller::CheckCompleterTwo = 0;
+    self().ask_for_ad(&showads::partner_rewarded);
 }
 
 template <class Controller>

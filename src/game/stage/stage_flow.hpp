@@ -16,6 +16,8 @@
 
 namespace tharvos {
 
+class showads;
+
 template <class Controller>
 class StageFlow : public Behaviour {
 public:
@@ -64,6 +66,9 @@ protected:
     // Puts the player at a spawn point, its collider with it.
     void place_player(const Object& spawn_point) const;
     void write_enemy_count() const;
+    // An ad request, always the last step of the operation that makes it, so the stage never
+    // waits on it. A controller that shows ads hides this with its own; this one asks for none.
+    void ask_for_ad(void (showads::*)()) {}
 
     int32_t TotalEnemy = 0;
 

@@ -31,6 +31,10 @@ inline constexpr const char* kLastRewardTime = "LastRewardTime";
 inline constexpr const char* kLastReward = "LastReward";
 inline constexpr const char* kDebugTime = "DebugTime";
 
+// Read by the primary ad network's wrapper; nothing in the game writes them.
+inline constexpr const char* kAgeCheck = "agecheck";          // text
+inline constexpr const char* kPrivacyValue = "privacyvalue";  // consent to show the banner
+
 // The key that unlocks stage `stage` of map `map`: "Map1" + "11" for stage 11 of map 1.
 // Empty for a map other than 1, 2 or 3 (nothing is written then).
 std::string stage_unlock_key(int32_t map, int32_t stage);
