@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "game/controls/input_control.hpp"
@@ -30,6 +31,10 @@ constexpr float kStuckMetres = 0.4f;
 constexpr int kSidestepFrames = 50;
 constexpr int kReloadAfterIdleFrames = 30;
 constexpr uint64_t kHealCooldownFrames = 120;
+constexpr float kProbeMetres = 3.0f;     // how far ahead a way round must be open
+constexpr float kProbeHeight = 0.9f;     // above the feet: what a body bumps into
+constexpr float kDetourStep = 25.0f;     // degrees between the headings tried
+constexpr int kDetourSteps = 6;          // each way
 
 float degrees_between(float to, float from) { return std::remainder(to - from, 360.0f); }
 
@@ -77,9 +82,37 @@ AutoplayBot::Aim AutoplayBot::aim_at(const Object& view, const Object& target) c
     const float forward_flat = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     aim.yaw_error = degrees_between(glm::degrees(std::atan2(to.x, to.z)), glm::degrees(std::atan2(forward.x, forward.z)));
     aim.pitch_error = glm::degrees(std::atan2(to.y, flat)) - glm::degrees(std::atan2(forward.y, forward_flat));
-    const auto hit = engine_.physics().raycast(eye, to, aim.distance + 1.0f);
+    const Collider* body = player_body_;
+    const auto hit = engine_.physics().raycast(eye, to, aim.distance + 1.0f, body ? body->id() : 0);
     aim.clear = hit && (is_enemy_tag(hit->tag) || hit->distance >= aim.distance - 0.5f);
     return aim;
+}
+
+// A heading to walk towards a target that cannot be seen: straight at it if the way is open,
+// else the nearest open heading either side, trying first the side chosen last time so that it
+// goes round an obstacle instead of swaying in front of it. Degrees from the view's heading.
+float AutoplayBot::way_round(const Object& view, const Object& player, const Object& target) {
+    const Vec3 from = player.world_position() + Vec3{0.0f, kProbeHeight, 0.0f};
+    const Vec3 to = target.world_position() - player.world_position();
+    const Vec3 forward = view.world_rotation() * Vec3{0.0f, 0.0f, 1.0f};
+    const float facing = glm::degrees(std::atan2(forward.x, forward.z));
+    const float straight = glm::degrees(std::atan2(to.x, to.z));
+    const float reach = std::min(kProbeMetres, std::sqrt(to.x * to.x + to.z * to.z));
+    const auto open = [&](float heading) {
+        const float r = glm::radians(heading);
+        const auto hit = engine_.physics().raycast(from, Vec3{std::sin(r), 0.0f, std::cos(r)}, reach,
+                                                   player_body_ ? player_body_->id() : 0);
+        return !hit || is_enemy_tag(hit->tag);
+    };
+    if (open(straight)) return degrees_between(straight, facing);
+    for (int step = 1; step <= kDetourSteps; ++step)
+        for (const float side : {detour_side_, -detour_side_}) {
+            const float heading = straight + side * kDetourStep * static_cast<float>(step);
+            if (!open(heading)) continue;
+            detour_side_ = side;
+            return degrees_between(heading, facing);
+        }
+    return degrees_between(straight, facing);
 }
 
 void AutoplayBot::steer(Input& input, const Object& player, const Aim& aim, bool has_target) {
@@ -126,12 +159,20 @@ void AutoplayBot::write_into(Input& input) {
         return;
     }
     const Object& view = *controls->cam;
+    player_body_ = player->object().get<Collider>();
     const Object* target = nearest_enemy(view.world_position());
     Aim aim;
     if (target) aim = aim_at(view, *target);
-    input.set_axis(InputSource::Bot, look_x_, std::clamp(aim.yaw_error * kTurnGain, -kMaxLook, kMaxLook));
-    input.set_axis(InputSource::Bot, look_y_, std::clamp(aim.pitch_error * kTurnGain, -kMaxLook, kMaxLook));
-    steer(input, player->object(), aim, target != nullptr);
+    // Out of sight, the view turns where the bot walks, level.
+    Aim look = aim;
+    if (target && !aim.clear) {
+        const Vec3 forward = view.world_rotation() * Vec3{0.0f, 0.0f, 1.0f};
+        look.yaw_error = way_round(view, player->object(), *target);
+        look.pitch_error = -glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    }
+    input.set_axis(InputSource::Bot, look_x_, std::clamp(look.yaw_error * kTurnGain, -kMaxLook, kMaxLook));
+    input.set_axis(InputSource::Bot, look_y_, std::clamp(look.pitch_error * kTurnGain, -kMaxLook, kMaxLook));
+    steer(input, player->object(), look, target != nullptr);
 
     const bool on_target = target && aim.clear && std::abs(aim.yaw_error) < kFireCone &&
                            std::abs(aim.pitch_error) < 2.0f * kFireCone;

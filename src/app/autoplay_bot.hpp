@@ -13,6 +13,7 @@
 
 namespace tharvos {
 
+class Collider;
 class Engine;
 class Object;
 
@@ -34,10 +35,12 @@ private:
     };
     Aim aim_at(const Object& view, const Object& target) const;
     const Object* nearest_enemy(const Vec3& from) const;
+    float way_round(const Object& view, const Object& player, const Object& target);
     void steer(Input& input, const Object& player, const Aim& aim, bool has_target);
     void heal_if_low();
 
     Engine& engine_;
+    const Collider* player_body_ = nullptr;  // passed by the bot's rays, as by the player's shots
     AxisId look_x_, look_y_, move_x_, move_y_;
     ButtonId fire_, zoom_, reload_;
     uint64_t frame_ = 0;
@@ -46,6 +49,7 @@ private:
     uint64_t last_place_frame_ = 0;
     int sidestep_frames_ = 0;
     float sidestep_ = 1.0f;
+    float detour_side_ = 1.0f;  // +1 right of the straight way, -1 left
     int idle_frames_ = 0;        // frames without a target, for the reload between fights
     uint64_t last_heal_frame_ = 0;
 };

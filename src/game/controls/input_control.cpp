@@ -8,6 +8,7 @@
 
 #include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
+#include "engine/physics/collider.hpp"
 #include "platform/fps/player.hpp"
 
 namespace tharvos {
@@ -174,7 +175,10 @@ void InputControl::on_create() {
     for (std::size_t i = 0; i < kButtonReads.size(); ++i) names_.buttons[i] = name(kButtonReads[i].name);
 }
 
-void InputControl::on_start() { PlayerComponent = object().get<fps::Player>(); }
+void InputControl::on_start() {
+    PlayerComponent = object().get<fps::Player>();
+    body_ = object().get<Collider>();
+}
 
 bool InputControl::read(const ButtonRead& entry, touch::TouchInput::Name name) const {
     switch (entry.read) {
@@ -260,12 +264,13 @@ void InputControl::pad(touch::TouchInput::Name axis, const PadSide& positive, co
     this->*positive.latch = false;
 }
 
-// A ray through the centre of the view, as far as the world goes. A ray into empty sky leaves
-// the crosshair as it was.
+// A ray through the centre of the view, as far as the world goes, past the player's own body
+// (the view sits inside it). A ray into empty sky leaves the crosshair as it was.
 void InputControl::crosshair() {
     if (!cam) return;
     const Vec3 forward = cam->world_rotation() * Vec3{0.0f, 0.0f, 1.0f};
-    hit = engine().physics().raycast(cam->world_position(), forward, std::numeric_limits<float>::infinity());
+    hit = engine().physics().raycast(cam->world_position(), forward, std::numeric_limits<float>::infinity(),
+                                     body_ ? body_->id() : 0);
     if (!hit) return;
     const bool enemy = hit->tag == "HitBox" || hit->tag == "uzAIZombie";
     if (whiteRectangle) whiteRectangle->set_active(!enemy);

@@ -21,6 +21,8 @@ namespace fps {
 class Player;
 }
 
+class Collider;
+
 class InputControl : public Behaviour, public fps::Controls {
 public:
     // Scene references.
@@ -93,6 +95,7 @@ private:
         touch::TouchInput::Name right_trigger, fire, left_trigger, zoom, dpad_x, dpad_y, wheel;
         std::array<touch::TouchInput::Name, 39> buttons;
     };
+    const Collider* body_ = nullptr;  // the player's own, which the crosshair ray passes
     std::optional<touch::TouchInput> package_;
     Names names_{};
 };
