@@ -21,11 +21,12 @@ using testing::PrintTo;
 constexpr double k60 = 1.0 / 60.0;
 constexpr double k30 = 1.0 / 30.0;
 
-// A player with its view at eye height, the two crosshairs, and three things to look at: an
+// A player with its view at eye height inside its body, the two crosshairs, and three things to look at: an
 // enemy's body ahead, an enemy's hit box to the right, a crate to the left; above is sky.
 constexpr const char* kRange = R"({"objects": [
   {"name": "Player", "tag": "Player", "components": [
      {"type": "fps::Player"},
+     {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]},
      {"type": "InputControl", "cam": "Player/View", "whiteRectangle": "White", "RedRectangle": "Red"}],
    "children": [{"name": "View", "position": [0, 1.6, 0]}]},
   {"name": "White"},
@@ -176,10 +177,11 @@ struct CrosshairCase {
     bool white;
 };
 
-constexpr Vec3 kAhead{0, 0, 0}, kRight{0, 90, 0}, kLeft{0, -90, 0}, kUp{-90, 0, 0};
+constexpr Vec3 kAhead{0, 0, 0}, kRight{0, 90, 0}, kLeft{0, -90, 0}, kUp{-90, 0, 0}, kAheadLow{3, 0, 0};
 
 const CrosshairCase kCrosshairCases[] = {
     {"an enemy's body", {kAhead}, true, false},
+    {"an enemy's body a little below the eyes", {kAheadLow}, true, false},
     {"an enemy's hit box", {kRight}, true, false},
     {"a crate", {kLeft}, false, true},
     {"from an enemy to a crate", {kAhead, kLeft}, false, true},
