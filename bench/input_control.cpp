@@ -42,12 +42,13 @@ void BM_InputControlEvaluation(benchmark::State& state) {
         state.SkipWithError("no InputControl on the player");
         return;
     }
+    if (state.range(0) == 0) controls->cam = nullptr;
     for (auto _ : state) {
         controls->evaluate();
         benchmark::DoNotOptimize(controls->moveY);
     }
 }
-BENCHMARK(BM_InputControlEvaluation)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_InputControlEvaluation)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
