@@ -27,6 +27,16 @@ std::string read_count(std::optional<uint64_t>& out, const std::string& text) {
     return {};
 }
 
+// A whole number from 1 to `max`.
+std::string read_choice(std::optional<int32_t>& out, const std::string& text, int32_t max) {
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > max)
+        return fmt::format("expected a whole number from 1 to {}, got \"{}\"", max, text);
+    out = value;
+    return {};
+}
+
 std::string read_optional_text(std::optional<std::string>& out, const std::string& text) {
     if (text.empty()) return "expected a value, got an empty one";
     out = text;
@@ -62,6 +72,16 @@ const std::vector<OptionEntry>& option_table() {
              c.ads_off = v == "off";
              return std::string();
          }},
+        {"--autoplay", "",
+         "the bot plays: it turns, moves, aims, fires, reloads and heals through the player's own controls",
+         [](CommandLine& c, const std::string&) {
+             c.autoplay = true;
+             return std::string();
+         }},
+        {"--map", "M", "with --stage: start stage S of map M (1 to 3) directly, without the menu",
+         [](CommandLine& c, const std::string& v) { return read_choice(c.map, v, 3); }},
+        {"--stage", "S", "with --map: the stage to start (1 to 100)",
+         [](CommandLine& c, const std::string& v) { return read_choice(c.stage, v, 100); }},
         {"--help", "", "print this list and exit",
          [](CommandLine& c, const std::string&) {
              c.help = true;
@@ -110,7 +130,12 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.script && result.options.frames)
+    if (result.options.map.has_value() != result.options.stage.has_value())
+        result.error = result.options.map ? "--map: needs --stage S too" : "--stage: needs --map M too";
+    else if (result.options.script && (result.options.autoplay || result.options.map))
+        result.error = fmt::format("{}: cannot be combined with --script (the script's `autoplay on` hands over)",
+                                   result.options.autoplay ? "--autoplay" : "--map");
+    else if (result.options.script && result.options.frames)
         result.error = "--frames: cannot be combined with --script (the script says how long to run)";
     return result;
 }

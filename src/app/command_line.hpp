@@ -16,6 +16,9 @@ struct CommandLine {
     bool quiet = false;
     std::optional<uint64_t> frames;  // none: run until the game quits
     bool ads_off = false;            // every ad network unreachable this run
+    bool autoplay = false;           // the bot plays
+    std::optional<int32_t> map;      // start this map's stage directly (with `stage`)
+    std::optional<int32_t> stage;
     bool help = false;
 };
 

@@ -39,6 +39,7 @@ struct DriverContext {
     std::ostream& out;
     bool done = false;  // the script asked to stop
     InputSource input_source = InputSource::Driver;  // what keys, inputs and pointers write as
+    bool autoplay = false;  // the bot plays too, from the next frame on (`autoplay on`)
 };
 
 // The words after the command's own words. Names may hold spaces ("Joystick Move X",

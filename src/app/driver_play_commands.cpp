@@ -187,6 +187,11 @@ void pointer_up(DriverContext& ctx, const CommandArgs& args) {
     write_input(ctx, [id](Input& in, InputSource s) { in.pointer_up(s, id); });
 }
 
+void autoplay(DriverContext& ctx, const CommandArgs& args) {
+    if (args[0] != "on" && args[0] != "off") bad_command(fmt::format("expected on or off, not \"{}\"", args[0]));
+    ctx.autoplay = args[0] == "on";
+}
+
 float read_amount(std::string_view text) {
     return static_cast<float>(read_number(text, "AMOUNT", 0.0, std::numeric_limits<float>::max()));
 }
@@ -233,6 +238,7 @@ void add_play_commands(std::vector<DriverCommand>& table) {
         {"pointer down", "ID X Y", 3, 3, pointer_down},
         {"pointer move", "ID X Y", 3, 3, pointer_move},
         {"pointer up", "ID", 1, 1, pointer_up},
+        {"autoplay", "on|off", 1, 1, autoplay},
         {"damage enemies", "all|N AMOUNT", 2, 2, damage_enemies},
         {"damage player", "AMOUNT", 1, 1, damage_player},
     });

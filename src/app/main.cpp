@@ -12,11 +12,14 @@
 #include <fmt/format.h>
 
 #include "app/assets_location.hpp"
+#include "app/autoplay_run.hpp"
 #include "app/command_line.hpp"
 #include "app/qa_driver.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/headless_host.hpp"
 #include "engine/store/store.hpp"
+#include "game/frontend/menu_manager.hpp"
+#include "game/state/stage_choice.hpp"
 
 namespace {
 
@@ -87,13 +90,21 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
     if (options.ads_off) engine.log().write("No ad network can be reached this run (--ads off)");
 
-    if (auto load_error = engine.load_now(engine.options().menu_scene); !load_error.empty())
+    // --map and --stage choose the stage as the menu would, and go straight into it.
+    if (options.map) {
+        tharvos::MenuManager::CheckMap = *options.map;
+        tharvos::MenuManager::Checkstage = *options.stage;
+    }
+    const std::string first_scene = options.map ? std::string(tharvos::stage_choice::map_scene(*options.map))
+                                                : engine.options().menu_scene;
+    if (auto load_error = engine.load_now(first_scene); !load_error.empty())
         // The log has already put the line on stderr unless it was told to keep quiet.
         return options.quiet ? fail(kFailed, load_error) : kFailed;
     if (options.script) {
         tharvos::QaDriver driver(*host, std::cout, std::cerr);
         return script.file ? driver.run(*script.file, *options.script) : driver.run(std::cin, "-");
     }
+    if (options.autoplay) return tharvos::run_autoplay(*host, options.frames, options.map.has_value());
     if (options.frames) host->run_frames(*options.frames);
     else host->run_until_quit();
     return 0;

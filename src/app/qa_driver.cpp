@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay_bot.hpp"
 #include "app/driver_command.hpp"
 #include "app/script_reader.hpp"
 #include "engine/engine.hpp"
@@ -83,11 +84,18 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The driver's inputs reach the game through the host's input hook while the script runs.
+// The driver's inputs, and the bot's while it plays, reach the game through the host's input
+// hook while the script runs. The bot writes after the script, as its own source; handing the
+// controls back lets go of everything it held.
 class InputHookScope {
 public:
-    InputHookScope(Host& host, DriverInput& input) : host_(host) {
-        host_.set_input_hook([&input](Input& in) { input.write_into(in); });
+    InputHookScope(Host& host, DriverContext& ctx) : host_(host), bot_(host.engine()) {
+        host_.set_input_hook([this, &ctx](Input& in) {
+            ctx.input.write_into(in);
+            if (ctx.autoplay) bot_.write_into(in);
+            else if (bot_was_playing_) bot_.release(in);
+            bot_was_playing_ = ctx.autoplay;
+        });
     }
     ~InputHookScope() { host_.set_input_hook({}); }
     InputHookScope(const InputHookScope&) = delete;
@@ -95,14 +103,16 @@ public:
 
 private:
     Host& host_;
+    AutoplayBot bot_;
+    bool bot_was_playing_ = false;
 };
 
 }  // namespace
 
 int QaDriver::run(std::istream& script, const std::string& script_name) {
     DriverInput input;
-    const InputHookScope hook(host_, input);
     DriverContext ctx{host_, host_.engine(), input, out_};
+    const InputHookScope hook(host_, ctx);
     ScriptReader reader(script);
     std::string raw;
     auto got = reader.next(raw);

@@ -13,6 +13,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/controls/input_control.hpp"
 #include "game/frontend/daily_reward_ui.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon.hpp"
@@ -105,6 +106,20 @@ json player_json(const World& world) {
             {"carried", guns ? json(guns->carried()) : json::array()},
             {"ammo", weapon ? json(weapon->ammo()) : json(nullptr)},
             {"reserve", weapon ? json(weapon->reserve) : json(nullptr)}};
+}
+
+// Every public field of the player's control mapping, by name; null without one.
+json input_json(const World& world) {
+    const auto* controls = world.find_first_live<InputControl>();
+    if (!controls) return nullptr;
+    json fields = json::object();
+    for (const auto& f : InputControl::kBoolFields) fields[std::string(f.name)] = controls->*f.member;
+    for (const auto& f : InputControl::kFloatFields) fields[std::string(f.name)] = controls->*f.member;
+    const auto path = [](const Object* o) { return o ? json(o->path()) : json(nullptr); };
+    fields["cam"] = path(controls->cam);
+    fields["whiteRectangle"] = path(controls->whiteRectangle);
+    fields["RedRectangle"] = path(controls->RedRectangle);
+    return fields;
 }
 
 // The ad journal, oldest first.
@@ -211,6 +226,7 @@ json state_snapshot(Engine& engine) {
         {"objects", std::move(objects)},
         {"enemies", std::move(enemies)},
         {"player", player_json(world)},
+        {"input", input_json(world)},
         {"buttons", std::move(buttons)},
         {"log", engine.log().tail(kLogLines)},
         {"opened", engine.opened_urls()},

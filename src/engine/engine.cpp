@@ -58,10 +58,19 @@ void Engine::open_store() {
         store_ = std::make_unique<Store>(store_path_in(options_.data_dir), log_);
 }
 
-// A game without its mapping still runs: the driver, the touch controls and the bot write
-// named inputs directly.
+// The player's own bindings are input.json in the data folder, when they keep one there; a
+// faulty one is one line in the log and the game's own bindings instead. A game without any
+// mapping still runs: the driver, the touch controls and the bot write named inputs directly.
 void Engine::load_input_map(const std::string& file) {
     std::string error;
+    if (!options_.data_dir.empty()) {
+        const std::string own = options_.data_dir + "/input.json";
+        std::error_code unknown;
+        if (std::filesystem::exists(own, unknown)) {
+            if (const auto map = read_input_map(own, error)) return input_.use_map(*map);
+            log_.write(error + "; the game's own bindings this run");
+        }
+    }
     const auto map = read_input_map(file, error);
     if (map) input_.use_map(*map);
     else log_.write(error + "; no input mapping this run");

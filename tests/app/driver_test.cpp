@@ -630,6 +630,11 @@ TEST(CommandLineOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(r.options.quiet);
     EXPECT_FALSE(r.options.frames);
     EXPECT_EQ(parse_command_line({"--frames", "10"}).options.frames, 10u);
+    const auto autoplay = parse_command_line({"--autoplay", "--map", "3", "--stage=11"});
+    ASSERT_EQ(autoplay.error, "");
+    EXPECT_TRUE(autoplay.options.autoplay);
+    EXPECT_EQ(autoplay.options.map, 3);
+    EXPECT_EQ(autoplay.options.stage, 11);
 }
 
 TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
@@ -647,6 +652,15 @@ TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
         {{"--window"}, "--window: unknown option (see --help)"},
         {{"play.txt"}, "\"play.txt\": unexpected argument (see --help)"},
         {{"--script", "-", "--frames", "5"}, "--frames: cannot be combined with --script (the script says how long to run)"},
+        {{"--map", "4", "--stage", "1"}, "--map: expected a whole number from 1 to 3, got \"4\""},
+        {{"--map", "1", "--stage", "0"}, "--stage: expected a whole number from 1 to 100, got \"0\""},
+        {{"--stage", "x"}, "--stage: expected a whole number from 1 to 100, got \"x\""},
+        {{"--map", "2"}, "--map: needs --stage S too"},
+        {{"--stage", "2"}, "--stage: needs --map M too"},
+        {{"--autoplay", "--script", "-"},
+         "--autoplay: cannot be combined with --script (the script's `autoplay on` hands over)"},
+        {{"--map", "1", "--stage", "1", "--script", "-"},
+         "--map: cannot be combined with --script (the script's `autoplay on` hands over)"},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_command_line(c.args).error, c.error);
 }
@@ -654,7 +668,7 @@ TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
 TEST(CommandLineOptions, HelpListsEveryOption) {
     const std::string help = command_line_help();
     for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--assets DIR", "--quiet",
-                               "--frames N", "--help"})
+                               "--frames N", "--autoplay", "--map M", "--stage S", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("the only host so far: without it the game runs headless too"), std::string::npos) << help;
 }

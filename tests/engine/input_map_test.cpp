@@ -131,15 +131,28 @@ void write_map(const testing::TempGame& game, const char* map) {
 struct StartCase {
     const char* what;
     const char* map;
-    const char* log_line_end;  // after the file's path; null: nothing logged
+    const char* own_map;       // the player's input.json in the data folder; null: none
+    const char* log_line_end;  // after the path of the file it names; null: nothing logged
+    bool own_file_logged;      // the line names the player's file, not the game's
     bool space_jumps;
+    bool enter_jumps;
 };
 
+constexpr const char* kSpaceJumps = R"({"bindings": {"Space": {"button": "Jump"}}})";
+constexpr const char* kEnterJumps = R"({"bindings": {"Enter": {"button": "Jump"}}})";
+
 const StartCase kStartCases[] = {
-    {"a good mapping", R"({"bindings": {"Space": {"button": "Jump"}}})", nullptr, true},
-    {"a broken mapping", R"({"bindings": {"Space": {"button": "Jump"}, "Spcae": {"button": "Jump"}}})",
-     ": binding \"Spcae\": no such key, button or axis; no input mapping this run", false},
-    {"no mapping file", nullptr, ": not found; no input mapping this run", false},
+    {"a good mapping", kSpaceJumps, nullptr, nullptr, false, true, false},
+    {"a broken mapping", R"({"bindings": {"Space": {"button": "Jump"}, "Spcae": {"button": "Jump"}}})", nullptr,
+     ": binding \"Spcae\": no such key, button or axis; no input mapping this run", false, false, false},
+    {"no mapping file", nullptr, nullptr, ": not found; no input mapping this run", false, false, false},
+    {"the player's own bindings", kSpaceJumps, kEnterJumps, nullptr, false, false, true},
+    {"the player's own bindings broken", kSpaceJumps, R"({"bindings": {"Enter": {"button": 3}}})",
+     ": binding \"Enter\": \"button\" must be a name; the game's own bindings this run", true, true, false},
+    {"the player's own file not JSON", kSpaceJumps, "{",
+     ": line 1, column 2: malformed JSON (syntax error while parsing object key - unexpected end of input; "
+     "expected string literal); the game's own bindings this run",
+     true, true, false},
 };
 
 class EngineStart : public ::testing::TestWithParam<StartCase> {};
@@ -147,10 +160,12 @@ class EngineStart : public ::testing::TestWithParam<StartCase> {};
 TEST_P(EngineStart, ReadsTheMappingOrSaysWhyNotAndPlaysOn) {
     testing::TempGame game;
     write_map(game, GetParam().map);
+    if (GetParam().own_map) std::ofstream(game.dir() / "input.json") << GetParam().own_map;
     game.write_scene("Start", R"({"objects": [{"name": "Thing"}]})");
     Engine& engine = game.engine();
     const auto log = engine.log().tail(10);
-    const std::string file = (game.dir() / "assets" / "config" / "input.json").string();
+    const std::string file = GetParam().own_file_logged ? (game.dir() / "input.json").string()
+                                                        : (game.dir() / "assets" / "config" / "input.json").string();
     if (GetParam().log_line_end) EXPECT_EQ(log, std::vector<std::string>{file + GetParam().log_line_end});
     else EXPECT_TRUE(log.empty()) << log.front();
 
@@ -158,7 +173,12 @@ TEST_P(EngineStart, ReadsTheMappingOrSaysWhyNotAndPlaysOn) {
     engine.input().press_key(InputSource::Keyboard, "Space");
     game.frames(1);
     EXPECT_EQ(engine.input().held("Jump"), GetParam().space_jumps);
-    EXPECT_TRUE(engine.input().key_pressed("Space"));  // keys read as keys either way
+    EXPECT_TRUE(engine.input().key_pressed("Space"));
+    engine.input().release_key(InputSource::Keyboard, "Space");
+    engine.input().press_key(InputSource::Keyboard, "Enter");
+    game.frames(1);
+    EXPECT_EQ(engine.input().held("Jump"), GetParam().enter_jumps);
+    EXPECT_TRUE(engine.input().key_pressed("Enter"));  // keys read as keys either way
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineStart, ::testing::ValuesIn(kStartCases));

@@ -236,14 +236,15 @@ TEST(Input, AKeyFeedsOnlyTheSourceThatPressedIt) {
 
 // ---------------------------------------------------------------------------------------------
 // Smoothing: gravity 2 and sensitivity 6 per second, so each frame's step shows which was used.
+// Keys drive the axis here: smoothing eases only what keys give.
 
 struct SmoothingCase {
     const char* what;
     bool smoothed;
     bool snap;
-    float first;  // the raw value for `first_frames` frames
+    float first;  // the keys' value for `first_frames` frames
     int first_frames;
-    float second;  // then this raw value for `second_frames` frames
+    float second;  // then this value for `second_frames` frames
     int second_frames;
     float axis;  // read as axis at the end
 };
@@ -262,24 +263,72 @@ const SmoothingCase kSmoothingCases[] = {
     {"an axis without smoothing follows at once", false, false, 1.0f, 30, -0.25f, 1, -0.25f},
 };
 
+// One key for each value the cases give the axis; 0 is no key at all.
+constexpr std::pair<const char*, float> kValueKeys[] = {{"A", 1.0f}, {"B", 0.5f}, {"C", -1.0f}, {"D", 0.05f},
+                                                        {"E", -0.25f}};
+
+void hold_value(Input& input, float value) {
+    for (const auto& [key, key_value] : kValueKeys)
+        key_value == value ? input.press_key(kKeyboard, key) : input.release_key(kKeyboard, key);
+}
+
 class Smoothing : public ::testing::TestWithParam<SmoothingCase> {};
 
-TEST_P(Smoothing, ReadAsAxisFollowsTheRawValue) {
+TEST_P(Smoothing, ReadAsAxisFollowsTheKeys) {
     const SmoothingCase& c = GetParam();
     Input input;
     std::vector<std::pair<std::string, AxisSmoothing>> smoothing;
     if (c.smoothed) smoothing.emplace_back("Look", AxisSmoothing{2.0f, 6.0f, c.snap});
-    input.use_map(map_of({}, smoothing));
+    std::vector<InputBinding> keys;
+    for (const auto& [key, value] : kValueKeys) keys.push_back(to_axis(key, PhysicalKind::Switch, "Look", value));
+    input.use_map(map_of(keys, smoothing));
     const AxisId look = input.axis_id("Look");
-    input.set_axis(InputSource::Bot, "Look", c.first);
+    hold_value(input, c.first);
     for (int i = 0; i < c.first_frames; ++i) input.begin_frame(kFrame);
-    input.set_axis(InputSource::Bot, "Look", c.second);
+    hold_value(input, c.second);
     for (int i = 0; i < c.second_frames; ++i) input.begin_frame(kFrame);
     EXPECT_NEAR(input.axis(look), c.axis, 1e-5f);
     EXPECT_EQ(input.raw_axis(look), c.second_frames > 0 ? c.second : c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Smoothing, ::testing::ValuesIn(kSmoothingCases));
+
+// Sticks, triggers and values written directly (the touch controls, the driver, the bot) reach
+// the game as they are on an axis whose keys are smoothed; eased keys count only where they
+// give more.
+struct AnalogCase {
+    const char* what;
+    bool key_held;  // "D" pushes the axis to 1 through the smoothing
+    int key_frames;
+    float stick;    // the pad's stick
+    float direct;   // written by the bot
+    float axis;     // read as axis in the last frame
+};
+
+const AnalogCase kAnalogCases[] = {
+    {"a stick at once", false, 1, 0.35f, 0.0f, 0.35f},
+    {"a direct value at once", false, 1, 0.0f, -0.6f, -0.6f},
+    {"a stick beside a key only starting to ease", true, 1, 0.5f, 0.0f, 0.5f},
+    {"a key eased past a smaller stick", true, 30, 0.5f, 0.0f, 1.0f},
+    {"the first frame of a key alone", true, 1, 0.0f, 0.0f, kOut},
+};
+
+class AnalogOnSmoothedAxis : public ::testing::TestWithParam<AnalogCase> {};
+
+TEST_P(AnalogOnSmoothedAxis, ReadAsItIs) {
+    const AnalogCase& c = GetParam();
+    Input input;
+    input.use_map(map_of({to_axis("D", PhysicalKind::Switch, "Move", 1.0f),
+                          to_axis("Pad Left Stick X", PhysicalKind::Axis, "Move", 1.0f)},
+                         {{"Move", AxisSmoothing{2.0f, 6.0f, false}}}));
+    if (c.key_held) input.press_key(kKeyboard, "D");
+    input.move_axis(kPad, "Pad Left Stick X", c.stick);
+    input.set_axis(InputSource::Bot, "Move", c.direct);
+    for (int i = 0; i < c.key_frames; ++i) input.begin_frame(kFrame);
+    EXPECT_NEAR(input.axis("Move"), c.axis, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalogOnSmoothedAxis, ::testing::ValuesIn(kAnalogCases));
 
 // ---------------------------------------------------------------------------------------------
 // Pointers

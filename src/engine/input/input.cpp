@@ -111,7 +111,17 @@ void Input::move_axis(InputSource source, std::string_view name, float value) {
 }
 
 void Input::set_button(InputSource source, std::string_view name, bool held) {
-    Button& button = buttons_[intern_button(name)];
+    set_button(source, ButtonId{intern_button(name)}, held);
+}
+
+void Input::set_axis(InputSource source, std::string_view name, float value) {
+    set_axis(source, AxisId{intern_axis(name)}, value);
+}
+
+// An id is the engine's own (button_id, axis_id); one from elsewhere writes nothing.
+void Input::set_button(InputSource source, ButtonId id, bool held) {
+    if (id.index >= buttons_.size()) return;
+    Button& button = buttons_[id.index];
     bool& direct = button.direct[index_of(source)];
     if (direct == held) return;
     direct = held;
@@ -119,8 +129,8 @@ void Input::set_button(InputSource source, std::string_view name, bool held) {
     else button.state.let_go(source);
 }
 
-void Input::set_axis(InputSource source, std::string_view name, float value) {
-    axes_[intern_axis(name)].direct[index_of(source)] = finite_or_zero(value);
+void Input::set_axis(InputSource source, AxisId id, float value) {
+    if (id.index < axes_.size()) axes_[id.index].direct[index_of(source)] = finite_or_zero(value);
 }
 
 const Input::Switch& Input::button_state(uint32_t id) const {
@@ -139,7 +149,7 @@ const Input::Axis& Input::axis_state(uint32_t id) const {
     return id < axes_.size() ? axes_[id] : kUntouched;
 }
 
-float Input::combined_raw(const Axis& axis) const {
+Input::Combined Input::combine(const Axis& axis) const {
     const auto larger = [](float a, float b) { return std::abs(b) > std::abs(a) ? b : a; };
     PerSource sticks{}, keys{};
     for (const AxisFeed& feed : axis.feeds) {
@@ -153,10 +163,14 @@ float Input::combined_raw(const Axis& axis) const {
         const PerSource& value = physical_axes_[feed.index].value;
         for (std::size_t s = 0; s < kInputSourceCount; ++s) sticks[s] = larger(sticks[s], value[s] * feed.factor);
     }
-    float best = 0.0f;
-    for (std::size_t s = 0; s < kInputSourceCount; ++s)
-        best = larger(best, larger(larger(sticks[s], std::clamp(keys[s], -1.0f, 1.0f)), axis.direct[s]));
-    return best;
+    Combined combined;
+    for (std::size_t s = 0; s < kInputSourceCount; ++s) {
+        const float source_keys = std::clamp(keys[s], -1.0f, 1.0f);
+        combined.raw = larger(combined.raw, larger(larger(sticks[s], source_keys), axis.direct[s]));
+        combined.keys = larger(combined.keys, source_keys);
+        combined.analog = larger(combined.analog, larger(sticks[s], axis.direct[s]));
+    }
+    return combined;
 }
 
 void Input::begin_frame(double seconds) {
@@ -168,9 +182,17 @@ void Input::begin_frame(double seconds) {
         axis.moved = {};
     }
     const auto step = static_cast<float>(seconds);
+    // Smoothing eases only what keys drive: a stick, a trigger or a value written directly is
+    // read as it is, and wins over eased keys of no larger magnitude.
     for (Axis& axis : axes_) {
-        axis.raw = combined_raw(axis);
-        axis.smoothed = axis.smoothing ? ease(axis.smoothed, axis.raw, *axis.smoothing, step) : axis.raw;
+        const Combined combined = combine(axis);
+        axis.raw = combined.raw;
+        if (!axis.smoothing) {
+            axis.smoothed = axis.raw;
+            continue;
+        }
+        axis.keys_smoothed = ease(axis.keys_smoothed, combined.keys, *axis.smoothing, step);
+        axis.smoothed = std::abs(axis.keys_smoothed) > std::abs(combined.analog) ? axis.keys_smoothed : combined.analog;
     }
     pointers_.begin_frame();
 }
@@ -181,7 +203,7 @@ void Input::clear() {
     for (PhysicalAxis& axis : physical_axes_) axis.value = axis.moved = {};
     for (Axis& axis : axes_) {
         axis.direct = {};
-        axis.raw = axis.smoothed = 0.0f;
+        axis.raw = axis.smoothed = axis.keys_smoothed = 0.0f;
     }
     pointers_.clear();
 }

@@ -32,8 +32,9 @@ struct AxisId {
 // - an axis's raw value is the value of largest magnitude over the sources (the earlier
 //   source wins a tie). Within one source, the keys and buttons bound to the axis add up,
 //   within -1..1, and count as one value beside its sticks and its direct value;
-// - read as axis, an axis moves from its last value towards the raw value by its smoothing;
-//   an axis without smoothing follows the raw value at once.
+// - read as axis, what keys drive moves from its last value towards theirs by the axis's
+//   smoothing; sticks, triggers and values written directly are read as they are. An axis
+//   without smoothing follows the raw value at once.
 // The mapping feeds named inputs from the physical events of each source.
 class Input {
 public:
@@ -51,6 +52,9 @@ public:
     // the bot. A value that is not finite counts as 0.
     void set_button(InputSource source, std::string_view name, bool held);
     void set_axis(InputSource source, std::string_view name, float value);
+    // The same for a name resolved once (an on-screen control writing every frame).
+    void set_button(InputSource source, ButtonId id, bool held);
+    void set_axis(InputSource source, AxisId id, float value);
 
     void pointer_down(InputSource source, int64_t id, Vec2 position) { pointers_.down(source, id, position); }
     void pointer_move(InputSource source, int64_t id, Vec2 position) { pointers_.move(source, id, position); }
@@ -129,6 +133,13 @@ private:
         std::optional<AxisSmoothing> smoothing;
         float raw = 0.0f;
         float smoothed = 0.0f;
+        float keys_smoothed = 0.0f;  // what the keys alone give, eased
+    };
+    // One frame's raw value of an axis, and the parts of it that keys and analog inputs give.
+    struct Combined {
+        float raw = 0.0f;
+        float keys = 0.0f;
+        float analog = 0.0f;
     };
 
     uint32_t intern_key(std::string_view name);
@@ -139,7 +150,7 @@ private:
     const Switch& button_state(uint32_t id) const;
     const Switch& key_state(std::string_view name) const;
     const Axis& axis_state(uint32_t id) const;
-    float combined_raw(const Axis& axis) const;
+    Combined combine(const Axis& axis) const;
 
     NameIds key_ids_, button_ids_, axis_ids_, physical_axis_ids_;
     std::vector<Key> keys_;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/engine.hpp"
+#include "game/controls/input_control.hpp"
 #include "game/frontend/gun_list.hpp"
 #include "game/frontend/guns_selection.hpp"
 #include "game/frontend/menu_manager.hpp"
@@ -39,6 +40,9 @@ void player_started(Engine& engine) { engine.time().set_scale(1.0); }
 // The gun chosen in the shop, with what every gun brings along.
 std::optional<hooks::StartingLoadout> starting_weapon() { return guns::starting_loadout(GunsSelection::CheckGun); }
 
+// The player reads the fields that the InputControl on its own object fills every frame.
+const fps::Controls* player_controls(Object& player) { return player.get<InputControl>(); }
+
 [[maybe_unused]] const bool kHooksRegistered = [] {
     hooks::register_hooks({
         .enemy_started = enemy_started,
@@ -47,6 +51,7 @@ std::optional<hooks::StartingLoadout> starting_weapon() { return guns::starting_
         .player_died = player_died,
         .player_started = player_started,
         .starting_weapon = starting_weapon,
+        .player_controls = player_controls,
     });
     return true;
 }();
