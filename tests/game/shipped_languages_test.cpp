@@ -12,7 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/registry.hpp"
+#include "engine/ui/text.hpp"
+#include "game/controls/language_switch.hpp"
+#include "game/controls/localization_manager.hpp"
+#include "game/controls/localized_text.hpp"
 #include "game/controls/localization_table.hpp"
+#include "platform/shaper/arabic_shaper.hpp"
+#include "support/temp_game.hpp"
 
 namespace tharvos {
 namespace {
@@ -70,6 +77,32 @@ TEST(ShippedLanguages, EveryKeyOfTheScenesIsInEveryLanguage) {
     for (const std::string& language : use.languages)
         EXPECT_TRUE(table.contains(language)) << "a control switches to " << language << ", which the table lacks";
     EXPECT_EQ(use.languages.size(), table.size()) << "a tile per language";
+}
+
+// Each language in turn on the shipped menu: every live localized text shows its key's text at
+// once, shaped for the Arabic-script languages with the text's own flags.
+TEST(ShippedLanguages, EveryLiveTextOfTheMenuFollowsEachLanguage) {
+    Registry::global().reset_statics();
+    testing::TempGame game(THARVOS_ASSETS_DIR);
+    ASSERT_EQ(game.load("MainMenu"), "");
+    game.frames(1);
+    auto* language_switch = game.engine().world().find("LanguageSwitch")->get<Example>();
+    for (const char* language : {"Arabic", "Urdu", "Persian", "Spanish", "Russian", "English"}) {
+        language_switch->SetLocalization(language);
+        const bool shaped = std::string_view(language) == "Arabic" || std::string_view(language) == "Urdu" ||
+                            std::string_view(language) == "Persian";
+        int checked = 0;
+        for (const Object* o : game.engine().world().objects()) {
+            const auto* localized = o->get<LocalizedText>();
+            if (!localized || !o->live()) continue;
+            std::string wanted = LocalizationManager::Localize(localized->LocalizationKey);
+            if (shaped) wanted = shaper::shape(wanted, localized->tashkeel, localized->hinduNumbers);
+            EXPECT_EQ(o->get<Text>()->text(), wanted) << language << ": " << o->path();
+            ++checked;
+        }
+        EXPECT_GT(checked, 10) << language;
+    }
+    Registry::global().reset_statics();
 }
 
 }  // namespace
