@@ -72,7 +72,7 @@ void LocalizationManager::Read(std::string_view path) {
     AutoLanguage();
 }
 
-std::string LocalizationManager::Localize(std::string_view localizationKey) {
+const std::string& LocalizationManager::Localize(std::string_view localizationKey) {
     if (Dictionary.empty()) Read("Localization");
     const auto language = Dictionary.find(_language);
     if (language == Dictionary.end()) throw KeyNotFoundError("Language not found: " + _language);
@@ -83,7 +83,7 @@ std::string LocalizationManager::Localize(std::string_view localizationKey) {
 }
 
 std::string LocalizationManager::Localize(std::string_view localizationKey, const std::vector<std::string>& args) {
-    const std::string text = Localize(localizationKey);
+    const std::string& text = Localize(localizationKey);
     fmt::dynamic_format_arg_store<fmt::format_context> store;
     for (const std::string& arg : args) store.push_back(arg);
     try {

@@ -56,8 +56,9 @@ public:
     // name), unless it already holds a language; then makes "English" current. Throws the
     // reading's error line, keeping what was read before it and the current language.
     static void Read(std::string_view path);
-    // The key's text in the current language; reads the table first while it is empty.
-    static std::string Localize(std::string_view localizationKey);
+    // The key's text in the current language; reads the table first while it is empty. The
+    // text lives in the table, which is never emptied while the game runs.
+    static const std::string& Localize(std::string_view localizationKey);
     // The same with "{0}", "{1}", ... replaced by the arguments.
     static std::string Localize(std::string_view localizationKey, const std::vector<std::string>& args);
     static std::string ReplaceMarkers(std::string_view text) { return replace_markers(text); }

@@ -15,6 +15,15 @@ constexpr std::string_view kNewlineHeld = "[newline]";
 
 bool marker_at(std::string_view text, std::size_t at) { return text.substr(at, kNewline.size()) == kNewline; }
 
+// The first of `chars` in `text` from `from`, or npos. A table lookup per byte: find_first_of
+// searches its set anew for every byte, which made reading a big table several times slower.
+template <char... Chars>
+std::size_t find_any(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (((text[i] == Chars) || ...)) return i;
+    return std::string_view::npos;
+}
+
 // One line of the resource with its quoted spans held, and the line of the file it starts on.
 struct Line {
     std::string text;
@@ -33,42 +42,68 @@ std::vector<Line> read_lines(std::string_view text) {
         if (line.text.find_first_not_of(" \t\r\v\f") != std::string::npos) lines.push_back(std::move(line));
         line = {{}, file_line};
     };
+    const auto append = [&](std::string_view part) {
+        if (line.text.empty()) line.number = file_line;
+        line.text += part;
+    };
+    // The span's inside, from `from` up to the closing quote at `close`.
+    const auto append_span = [&](std::size_t from, std::size_t close) {
+        if (line.text.empty()) line.number = file_line;
+        while (from < close) {
+            const std::size_t special = std::min(find_any<',', '\n', '"', '['>(text, from), close);
+            line.text += text.substr(from, special - from);
+            if (special == close) break;
+            const char c = text[special];
+            from = special + 1;
+            if (c == ',') {
+                line.text += kCommaHeld;
+            } else if (c == '\n') {
+                ++file_line;
+                line.text += kNewlineHeld;
+            } else if (c == '[') {
+                if (marker_at(text, special)) {
+                    line.text += kNewlineHeld;
+                    from = special + kNewline.size();
+                } else {
+                    line.text += '[';
+                }
+            }  // a quote inside the span is dropped
+        }
+    };
     std::size_t at = 0;
     while (at < text.size()) {
-        if (marker_at(text, at)) {
-            at += kNewline.size();
-            end_line();
-            continue;
+        const std::size_t special = find_any<'\n', '"', '['>(text, at);
+        if (special == std::string_view::npos) {
+            append(text.substr(at));
+            break;
         }
+        if (special > at) append(text.substr(at, special - at));
+        at = special;
         const char c = text[at];
         if (c == '\n') {
             ++file_line;
             ++at;
             end_line();
-            continue;
-        }
-        if (line.text.empty()) line.number = file_line;
-        std::size_t close = std::string_view::npos;
-        if (c == '"' && at + 1 < text.size())
-            close = text.find('"', at + 1 + (marker_at(text, at + 1) ? kNewline.size() : 1));
-        if (close == std::string_view::npos) {
-            line.text += c;
-            ++at;
-            continue;
-        }
-        for (std::size_t i = at + 1; i < close;) {
-            if (marker_at(text, i)) {
-                line.text += kNewlineHeld;
-                i += kNewline.size();
-                continue;
+        } else if (c == '[') {
+            if (marker_at(text, at)) {
+                at += kNewline.size();
+                end_line();
+            } else {
+                append("[");
+                ++at;
             }
-            const char inside = text[i++];
-            if (inside == '\n') ++file_line;
-            if (inside == ',') line.text += kCommaHeld;
-            else if (inside == '\n') line.text += kNewlineHeld;
-            else if (inside != '"') line.text += inside;
+        } else {
+            std::size_t close = std::string_view::npos;
+            if (at + 1 < text.size())
+                close = text.find('"', at + 1 + (marker_at(text, at + 1) ? kNewline.size() : 1));
+            if (close == std::string_view::npos) {
+                append("\"");
+                ++at;
+            } else {
+                append_span(at + 1, close);
+                at = close + 1;
+            }
         }
-        at = close + 1;
     }
     end_line();
     return lines;
@@ -93,16 +128,16 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
     }
 }
 
-// The line's cells, trimmed, with what the quotes held given back.
-std::vector<std::string> read_cells(std::string_view line) {
-    std::vector<std::string> cells;
+// The line's cells, trimmed, with what the quotes held given back, into `cells`.
+void read_cells(std::string_view line, std::vector<std::string>& cells) {
+    cells.clear();
     for (std::size_t start = 0;;) {
         const auto comma = line.find(',', start);
         const std::string_view cell = trim(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
         cells.push_back(cell.find('[') == std::string_view::npos
                             ? std::string(cell)
                             : replace_all(replace_all(cell, kCommaHeld, ","), kNewlineHeld, "\n"));
-        if (comma == std::string_view::npos) return cells;
+        if (comma == std::string_view::npos) return;
         start = comma + 1;
     }
 }
@@ -110,9 +145,13 @@ std::vector<std::string> read_cells(std::string_view line) {
 std::string read_resource(const TextResource& resource, LocalizationTable& table) {
     const std::vector<Line> lines = read_lines(resource.text);
     if (lines.empty()) return {};
-    const std::vector<std::string> columns = read_cells(lines.front().text);
+    std::vector<std::string> columns, cells;
+    read_cells(lines.front().text, columns);
     std::vector<LanguageTexts*> languages;
-    for (std::size_t c = 1; c < columns.size(); ++c) languages.push_back(&table[columns[c]]);
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        languages.push_back(&table[columns[c]]);
+        languages.back()->reserve(languages.back()->size() + lines.size() - 1);
+    }
     // A language the header names twice would get every key twice: its second column counts
     // as a duplicate of the first.
     const auto named_before = [&](std::size_t c) {
@@ -123,7 +162,7 @@ std::string read_resource(const TextResource& resource, LocalizationTable& table
         const auto fail = [&](const std::string& what) {
             return fmt::format("{}: line {}: {}", resource.name, lines[l].number, what);
         };
-        std::vector<std::string> cells = read_cells(lines[l].text);
+        read_cells(lines[l].text, cells);
         if (cells.size() < columns.size())
             return fail(fmt::format("{} cells, but the header has {} columns", cells.size(), columns.size()));
         // The whole line or nothing of it: a duplicate is found before any of its texts go in.

@@ -68,22 +68,45 @@ void encode(FriBidiChar c, std::string& out) {
     }
 }
 
+// FriBidi's steps one by one, as its log2vis takes them, on buffers kept from line to line:
+// log2vis allocates its own on every call.
+struct LineBuffers {
+    CodePoints logical, visual;
+    std::vector<FriBidiCharType> types;
+    std::vector<FriBidiBracketType> brackets;
+    std::vector<FriBidiLevel> levels;
+    std::vector<FriBidiArabicProp> joining;
+};
+
 void shape_line(std::string_view line, bool keep_diacritics, bool eastern_digits, std::string& out) {
-    // One line holds a few dozen letters; the buffers are reused across lines and calls.
-    thread_local CodePoints logical, visual;
-    decode(line, logical);
-    if (!keep_diacritics) std::erase_if(logical, is_diacritic);
+    thread_local LineBuffers b;
+    decode(line, b.logical);
+    if (!keep_diacritics) std::erase_if(b.logical, is_diacritic);
     if (eastern_digits)
-        for (FriBidiChar& c : logical)
+        for (FriBidiChar& c : b.logical)
             if (c >= '0' && c <= '9') c = kEasternZero + (c - '0');
-    if (logical.empty()) return;
-    visual.resize(logical.size() + 1);
+    if (b.logical.empty()) return;
+    const auto length = static_cast<FriBidiStrIndex>(b.logical.size());
+    b.types.resize(b.logical.size());
+    b.brackets.resize(b.logical.size());
+    b.levels.resize(b.logical.size());
+    b.joining.resize(b.logical.size());
+    b.visual = b.logical;
+    constexpr FriBidiFlags kFlags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    const auto length = static_cast<FriBidiStrIndex>(logical.size());
-    if (!fribidi_log2vis(logical.data(), length, &direction, visual.data(), nullptr, nullptr, nullptr))
-        visual.assign(logical.begin(), logical.end());  // FriBidi could not allocate: shown unshaped
-    for (FriBidiStrIndex i = 0; i < length; ++i)
-        if (visual[static_cast<std::size_t>(i)] != kLigatureFill) encode(visual[static_cast<std::size_t>(i)], out);
+    fribidi_get_bidi_types(b.logical.data(), length, b.types.data());
+    fribidi_get_bracket_types(b.logical.data(), length, b.types.data(), b.brackets.data());
+    // 0: FriBidi could not allocate; the line is shown as it is.
+    if (fribidi_get_par_embedding_levels_ex(b.types.data(), b.brackets.data(), length, &direction, b.levels.data())) {
+        fribidi_get_joining_types(b.logical.data(), length, b.joining.data());
+        fribidi_join_arabic(b.types.data(), length, b.levels.data(), b.joining.data());
+        fribidi_shape(kFlags, b.levels.data(), length, b.joining.data(), b.visual.data());
+        if (!fribidi_reorder_line(kFlags, b.types.data(), length, 0, direction, b.levels.data(), b.visual.data(),
+                                  nullptr))
+            b.visual = b.logical;
+    }
+    for (FriBidiChar c : b.visual)
+        if (c != kLigatureFill) encode(c, out);
 }
 
 }  // namespace
