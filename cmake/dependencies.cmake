@@ -27,3 +27,6 @@ find_package(date REQUIRED)
 # The desktop form of local notifications (Debian: libnotify-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+# Arabic-script text: letter joining and visual order for the left-to-right text renderer
+# (Debian: libfribidi-dev).
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)

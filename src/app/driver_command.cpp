@@ -25,6 +25,7 @@ const std::vector<DriverCommand>& driver_commands() {
         add_play_commands(t);
         add_state_commands(t);
         add_ad_commands(t);
+        add_language_commands(t);
         return t;
     }();
     return table;

@@ -76,6 +76,7 @@ const std::vector<DriverCommand>& driver_commands();
 void add_play_commands(std::vector<DriverCommand>& table);   // frames, clicks, keys, damage
 void add_state_commands(std::vector<DriverCommand>& table);  // store, clock, loads, state, expect
 void add_ad_commands(std::vector<DriverCommand>& table);     // the ad networks' settings
+void add_language_commands(std::vector<DriverCommand>& table);  // the localization table
 
 // Argument readers; each throws a bad_command naming `what` when the text does not fit or
 // the value is outside [min, max]. Numbers default to what a float holds: the game's numbers

@@ -14,6 +14,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/controls/input_control.hpp"
+#include "game/controls/localization_manager.hpp"
+#include "game/controls/localized_text.hpp"
 #include "game/frontend/daily_reward_ui.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon.hpp"
@@ -71,6 +73,7 @@ json object_json(const Object& o) {
     const Text* text = o.get<Text>();
     const Image* image = o.get<Image>();
     if (text) entry["text"] = text->text();
+    if (const auto* localized = o.get<LocalizedText>()) entry["key"] = localized->LocalizationKey;
     if (image) entry["color"] = image->color.to_json_bytes();
     else if (text) entry["color"] = text->color().to_json_bytes();
     if (image) entry["fill"] = image->fill;
@@ -220,6 +223,7 @@ json state_snapshot(Engine& engine) {
         {"scene", engine.scene_name()},
         {"frame", engine.time().frame()},
         {"time_scale", engine.time().scale()},
+        {"language", LocalizationManager::Language()},
         {"clock", format_utc(std::chrono::floor<std::chrono::seconds>(engine.clock().now()))},
         {"statics", statics_json()},
         {"prefs", prefs_json(engine.store())},

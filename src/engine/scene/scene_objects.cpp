@@ -1,7 +1,7 @@
 // Reading objects, and what an include changes in the part it brings.
 //   - an object's own keys
 //   - an include entry: {"include": "parts/x.json", changes to its root, "override": {...}}
-//   - changes: properties, "set" of component fields, "children", "add_children"
+//   - changes: properties, "set" of component fields, "children", "add_children", "add_components"
 //   - overrides by path: a change, "replace" or "remove"
 #include <algorithm>
 
@@ -59,6 +59,25 @@ void set_field(ObjectDesc& d, const std::string& key, const json& value, const S
     else *field = {field_name, value, at};
 }
 
+// "components" of an object, or "add_components" of a change: each one's type and fields.
+void read_components(ObjectDesc& d, const json& list, const char* key, const SourcePlace& at) {
+    if (!list.is_array()) fail(at, fmt::format("\"{}\" must be an array", key));
+    for (const json& c : list) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            fail(at, "every component needs a \"type\"");
+        const std::string type_name = c["type"].get<std::string>();
+        const TypeInfo* type = Registry::global().find(type_name);
+        if (!type) fail(at, fmt::format("unknown component type \"{}\"", type_name));
+        ComponentDesc component{type, {}};
+        for (const auto& [field, value] : c.items()) {
+            if (field == "type") continue;
+            if (!type->field(field)) fail(at, fmt::format("{} has no field \"{}\"", type_name, field));
+            component.fields.push_back({field, value, at});
+        }
+        d.components.push_back(std::move(component));
+    }
+}
+
 }  // namespace
 
 // ---- an object's own keys ----
@@ -81,23 +100,7 @@ ObjectDesc SceneReader::read_object(const json& j, const Spot& spot, const std::
     check_keys(j, {"name", "tag", "active", "keep", "position", "rotation", "scale", "components", "children"}, at);
     read_properties(d, j, at, depth);
 
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) fail(at, "\"components\" must be an array");
-        for (const json& c : j["components"]) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                fail(at, "every component needs a \"type\"");
-            const std::string type_name = c["type"].get<std::string>();
-            const TypeInfo* type = Registry::global().find(type_name);
-            if (!type) fail(at, fmt::format("unknown component type \"{}\"", type_name));
-            ComponentDesc component{type, {}};
-            for (const auto& [key, value] : c.items()) {
-                if (key == "type") continue;
-                if (!type->field(key)) fail(at, fmt::format("{} has no field \"{}\"", type_name, key));
-                component.fields.push_back({key, value, at});
-            }
-            d.components.push_back(std::move(component));
-        }
-    }
+    if (j.contains("components")) read_components(d, j["components"], "components", at);
     if (j.contains("children")) d.children = read_children(j["children"], "children", at, spot, path, depth + 1);
     return d;
 }
@@ -129,7 +132,7 @@ ObjectDesc SceneReader::read_include(const json& j, const Spot& spot, const std:
 
     const SourcePlace at{spot.source, fmt::format("{} \"{}\"", spot.kind, path)};
     check_keys(j, {"include", "name", "tag", "active", "keep", "position", "rotation", "scale", "set", "children",
-                   "add_children", "override"},
+                   "add_children", "add_components", "override"},
                at);
     if (j.contains("children") && j.contains("override"))
         fail(at, "\"children\" replaces every child that \"override\" would change: use one of them");
@@ -149,6 +152,8 @@ void SceneReader::apply_change(ObjectDesc& d, const json& change, const SourcePl
         check_name(d.name, at);
     }
     read_properties(d, change, at, depth);
+    // Added before "set", so that the same change may set fields of what it adds.
+    if (change.contains("add_components")) read_components(d, change["add_components"], "add_components", at);
     if (change.contains("set")) {
         if (!change["set"].is_object()) fail(at, "\"set\" must be an object of \"Type.field\": value");
         for (const auto& [key, value] : change["set"].items()) set_field(d, key, value, at);
@@ -221,7 +226,7 @@ void SceneReader::apply_overrides(std::vector<ObjectDesc>& level, const json& ov
             o.kind = OverrideKind::Replace;
         } else {
             check_keys(change, {"name", "tag", "active", "keep", "position", "rotation", "scale", "set", "children",
-                                "add_children"},
+                                "add_children", "add_components"},
                        o.at);
         }
         o.takes_subtree = o.kind != OverrideKind::Change || change.contains("children");

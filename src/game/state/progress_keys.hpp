@@ -35,6 +35,12 @@ inline constexpr const char* kDebugTime = "DebugTime";
 inline constexpr const char* kAgeCheck = "agecheck";          // text
 inline constexpr const char* kPrivacyValue = "privacyvalue";  // consent to show the banner
 
+// The language: the name last chosen through the language switch (a column of the
+// localization table), and the language panel's first showing and chosen tile.
+inline constexpr const char* kSelectedLanguage = "SelectedLanguage";
+inline constexpr const char* kFT = "FT";
+inline constexpr const char* kLangNo = "LangNo";
+
 // The key that unlocks stage `stage` of map `map`: "Map1" + "11" for stage 11 of map 1.
 // Empty for a map other than 1, 2 or 3 (nothing is written then).
 std::string stage_unlock_key(int32_t map, int32_t stage);
