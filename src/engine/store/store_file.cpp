@@ -27,8 +27,9 @@ std::string table_statement(std::string_view create) {
 // for long; past it the write fails like any other and the value stays in memory.
 constexpr int kBusyTimeoutMs = 100;
 
-// Spread over about the busy timeout.
-constexpr int kWalSwitchAttempts = 50;
+// Opening happens once a launch, so it may wait far longer for another process than a write
+// during play: on a busy device a second process's first open can take this long.
+constexpr auto kOpenPatience = std::chrono::milliseconds(2000);
 
 // The smallest page size; a database that holds anything is at least one page long.
 constexpr std::uintmax_t kSmallestDatabase = 512;
@@ -95,7 +96,7 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
     db_.reset(db);
     if (!db_) return refuse(Opened::kUnwritable, "out of memory");
     if (code != SQLITE_OK) return refuse_with_last_error();
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, static_cast<int>(kOpenPatience.count()));
 
     bool has_table = false;
     if (Opened checked = check(has_table); checked != Opened::kYes) return checked;
@@ -112,6 +113,7 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
     // The rollback after a failed create has already cleared SQLite's own error.
     if (!create_table()) return refuse(Opened::kUnwritable, error_);
     if (!load(path, values, log) || !prepare_writes()) return refuse_with_last_error();
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return Opened::kYes;
 }
 
@@ -120,9 +122,11 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
 // write lock; SQLite sees the deadlock and fails one of them at once instead of waiting. A
 // moment later the other has switched the file, and switching it again changes nothing.
 bool StoreFile::switch_to_wal() {
-    for (int attempt = 1;; ++attempt) {
+    const auto give_up = std::chrono::steady_clock::now() + kOpenPatience;
+    for (;;) {
         if (exec("PRAGMA journal_mode=WAL")) return true;
-        if ((sqlite3_errcode(db_.get()) & 0xff) != SQLITE_BUSY || attempt == kWalSwitchAttempts) return false;
+        if ((sqlite3_errcode(db_.get()) & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= give_up)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
