@@ -86,7 +86,7 @@ void relaunch(DriverContext& ctx, const CommandArgs&) {
 }
 
 void load(DriverContext& ctx, const CommandArgs& args) {
-    if (auto error = ctx.engine.load_now(std::string(args[0])); !error.empty()) bad_command(error);
+    if (auto error = ctx.engine.load_now_unlogged(std::string(args[0])); !error.empty()) bad_command(error);
 }
 
 void set_static(DriverContext&, const CommandArgs& args) {

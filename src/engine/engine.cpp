@@ -115,15 +115,18 @@ const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& 
 }
 
 std::string Engine::load_now(const std::string& scene_name) {
+    std::string error = load_now_unlogged(scene_name);
+    if (!error.empty()) log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));
+    return error;
+}
+
+std::string Engine::load_now_unlogged(const std::string& scene_name) {
     std::string error;
     const SceneDesc* desc = scene_desc(scene_name, error);
     BuiltObjects built;
     // Build the new scene before the old one goes, so a broken file leaves the game playable.
     if (desc) error = SceneBuilder(*this, world_, *desc, assets_).build_scene(built);
-    if (!error.empty()) {
-        log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));
-        return error;
-    }
+    if (!error.empty()) return error;
     world_.destroy_scene();
     active_scene_ = desc;
     scene_name_ = scene_name;

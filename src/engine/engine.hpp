@@ -86,6 +86,9 @@ public:
     // Loads at once (launch, the QA driver). On failure logs one line naming the file and the
     // place, keeps the current scene, and returns that line.
     std::string load_now(const std::string& scene_name);
+    // The same without the log line, for a caller that shows the error itself (the QA driver
+    // prints it as its script error, and one fault shown twice reads as two).
+    std::string load_now_unlogged(const std::string& scene_name);
     const std::string& scene_name() const { return scene_name_; }
     const SceneDesc* active_scene() const { return active_scene_; }
     const RenderSettings& render() const { return render_; }

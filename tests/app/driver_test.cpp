@@ -292,6 +292,9 @@ TEST_F(Driver, LoadingAMissingSceneIsABadCommandAndKeepsTheScene) {
     EXPECT_NE(r.err.find("test.txt:1: load: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Missing"), std::string::npos) << r.err;
     EXPECT_EQ(game.engine().scene_name(), "MainMenu");
+    // Shown once: the script error, not a log line of the same fault besides.
+    for (const auto& line : game.engine().log().tail(Log::kKeptLines))
+        EXPECT_EQ(line.find("Missing"), std::string::npos) << line;
 }
 
 TEST_F(Driver, AScriptThatCannotBeReadIsABadScript) {

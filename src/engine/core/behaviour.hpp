@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
@@ -57,6 +58,7 @@ protected:
 private:
     friend class World;
     friend class SceneBuilder;
+    friend struct HookProbe;
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool created_ = false;
@@ -64,5 +66,42 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
 };
+
+// The hooks the world keeps a list of behaviours for, so that a frame visits only those whose
+// type has the hook.
+enum HookBits : unsigned {
+    kStartHook = 1u << 0,
+    kFixedStepHook = 1u << 1,
+    kFrameHook = 1u << 2,
+    kBackgroundHooks = 1u << 3,  // background or return
+    kEveryHook = (1u << 4) - 1,
+};
+
+// Which of those hooks a type overrides. A hook inherited untouched is still named as
+// Behaviour's own; one overridden out of reach (private, or protected below Behaviour) cannot be
+// named here at all, and counts as overridden.
+#define THARVOS_HOOK_OVERRIDDEN(hook)                                                           \
+    template <class T>                                                                          \
+    static constexpr bool overrides_##hook() {                                                  \
+        if constexpr (requires { &T::hook; })                                                   \
+            return !std::is_same_v<decltype(&T::hook), void (Behaviour::*)()>;                  \
+        else                                                                                    \
+            return true;                                                                        \
+    }
+struct HookProbe {
+    THARVOS_HOOK_OVERRIDDEN(on_start)
+    THARVOS_HOOK_OVERRIDDEN(on_fixed_step)
+    THARVOS_HOOK_OVERRIDDEN(on_frame)
+    THARVOS_HOOK_OVERRIDDEN(on_background)
+    THARVOS_HOOK_OVERRIDDEN(on_return)
+
+    template <class T>
+    static constexpr unsigned hooks_of() {
+        return (overrides_on_start<T>() ? kStartHook : 0u) | (overrides_on_fixed_step<T>() ? kFixedStepHook : 0u) |
+               (overrides_on_frame<T>() ? kFrameHook : 0u) |
+               (overrides_on_background<T>() || overrides_on_return<T>() ? kBackgroundHooks : 0u);
+    }
+};
+#undef THARVOS_HOOK_OVERRIDDEN
 
 }  // namespace tharvos

@@ -33,23 +33,29 @@ std::string Object::path() const {
     return path;
 }
 
-bool Object::live() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyed_) return false;
-    return true;
+void Object::refresh_live() {
+    const bool live = active_ && !destroyed_ && (!parent_ || parent_->live_);
+    if (live == live_) return;  // then nothing below changes either
+    live_ = live;
+    if (live) world_->note_became_live();
+    for (Object* child : children_) child->refresh_live();
 }
 
+// Every cached liveness below is right before the first hook runs, so hooks see the new state.
 void Object::set_active(bool active) {
     if (active_ == active) return;
-    const bool was_live = live();
+    const bool was_live = live_;
     active_ = active;
-    if (live() != was_live) world_->liveness_changed(*this, !was_live);
+    refresh_live();
+    if (live_ != was_live) world_->liveness_changed(*this, live_);
 }
 
+// No enable or disable hooks here, as ever; the liveness that hooks ask for follows the parent.
 void Object::set_parent(Object* parent) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    refresh_live();
     note_moved();
 }
 

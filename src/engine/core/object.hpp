@@ -31,7 +31,9 @@ public:
     std::string path() const;
 
     bool active() const { return active_; }
-    bool live() const;
+    // Kept up to date by every show, hide, new parent and destruction: hooks ask it for every
+    // behaviour every frame, and walking up the parents each time costs the menu dearly.
+    bool live() const { return live_; }
     void show() { set_active(true); }
     void hide() { set_active(false); }
     void set_active(bool active);
@@ -85,7 +87,10 @@ private:
     void mark_destroyed() {
         destroyed_ = true;
         lifetime_.reset();
+        refresh_live();
     }
+    // Live again from the flags and the parent's liveness, passed down while it changes.
+    void refresh_live();
     void note_moved();
     struct WorldTransform {
         Vec3 position;
@@ -97,6 +102,7 @@ private:
     std::string name_;
     std::string tag_;
     bool active_ = true;
+    bool live_ = true;  // active, not destroyed, and so are all the parents
     bool survives_loads_ = false;
     bool destroyed_ = false;
     bool moved_ = false;

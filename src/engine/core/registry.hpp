@@ -58,6 +58,7 @@ struct StaticInfo {
 struct TypeInfo {
     std::string name;
     int order = 0;  // lower runs first; equal orders keep creation order
+    unsigned hooks = kEveryHook;  // HookBits: the hooks the type overrides
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
@@ -159,6 +160,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        info->hooks = HookProbe::hooks_of<T>();
         TypeBuilder<T> builder(*info);
         describe(builder);
         types_.push_back(std::move(info));

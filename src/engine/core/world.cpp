@@ -9,7 +9,20 @@
 namespace tharvos {
 
 namespace {
+
 bool runs_before(const Behaviour* a, const Behaviour* b) { return a->type().order < b->type().order; }
+
+constexpr unsigned kStartedForHooks = kStartHook | kFixedStepHook | kFrameHook;
+
+// Adds the sorted `incoming` behaviours that have one of `hooks` to the sorted `list`; the merge
+// is stable, so of equal orders the older stay first.
+void merge_into(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& incoming, unsigned hooks) {
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    for (Behaviour* b : incoming)
+        if (b->type().hooks & hooks) list.push_back(b);
+    std::inplace_merge(list.begin(), list.begin() + middle, list.end(), runs_before);
+}
+
 }  // namespace
 
 // Enable and disable hooks alternate, whatever mix of shows, hides and destruction (also during
@@ -31,16 +44,18 @@ World::~World() { destroy_everything(); }
 void World::merge_incoming() {
     if (incoming_.empty()) return;
     std::stable_sort(incoming_.begin(), incoming_.end(), runs_before);
-    const auto middle = behaviours_.insert(behaviours_.end(), incoming_.begin(), incoming_.end());
-    std::inplace_merge(behaviours_.begin(), middle, behaviours_.end(), runs_before);
+    merge_into(unstarted_, incoming_, kStartedForHooks);
+    merge_into(fixed_steps_, incoming_, kFixedStepHook);
+    merge_into(frames_, incoming_, kFrameHook);
+    merge_into(backgrounds_, incoming_, kBackgroundHooks);
     incoming_.clear();
 }
 
 template <class Hook>
-void World::each_ordered(Hook hook) {
+void World::each_ordered(const std::vector<Behaviour*>& list, Hook hook) {
     // Index loop: hooks may add behaviours (to incoming_) but never reorder this list.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
         if (!b->destroyed_) hook(*b);
     }
 }
@@ -66,6 +81,7 @@ void World::adopt(BuiltObjects built, bool scene_load) {
     for (Behaviour* b : fresh)
         if (b->live()) enable(*b);
     incoming_.insert(incoming_.end(), fresh.begin(), fresh.end());
+    starts_due_ = true;
     if (!scene_load) return;
     merge_incoming();
     for (Behaviour* b : fresh)
@@ -73,32 +89,36 @@ void World::adopt(BuiltObjects built, bool scene_load) {
             b->started_ = true;
             b->on_start();
         }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_; });
 }
 
 void World::start_pending() {
     merge_incoming();
-    each_ordered([](Behaviour& b) {
+    if (!starts_due_) return;
+    starts_due_ = false;  // a start below that shows an object earlier in the list sets it again
+    each_ordered(unstarted_, [](Behaviour& b) {
         if (!b.started_ && b.live()) {
             b.started_ = true;
             b.on_start();
         }
     });
+    std::erase_if(unstarted_, [](const Behaviour* b) { return b->started_ || b->destroyed_; });
 }
 
 void World::run_fixed_step() {
-    each_ordered([](Behaviour& b) {
+    each_ordered(fixed_steps_, [](Behaviour& b) {
         if (b.started_ && b.live()) b.on_fixed_step();
     });
 }
 
 void World::run_frame() {
-    each_ordered([](Behaviour& b) {
+    each_ordered(frames_, [](Behaviour& b) {
         if (b.started_ && b.live()) b.on_frame();
     });
 }
 
 void World::background(bool going) {
-    each_ordered([going](Behaviour& b) {
+    each_ordered(backgrounds_, [going](Behaviour& b) {
         if (!b.live()) return;
         if (going) b.on_background();
         else b.on_return();
@@ -151,8 +171,8 @@ void World::destroy_everything() {
 
 void World::flush() {
     if (doomed_.empty()) return;
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
-    std::erase_if(incoming_, [](Behaviour* b) { return b->destroyed_; });
+    const auto gone = [](const Behaviour* b) { return b->destroyed_; };
+    for (auto* list : {&unstarted_, &fixed_steps_, &frames_, &backgrounds_, &incoming_}) std::erase_if(*list, gone);
     for (auto& [type, behaviours] : by_type_) std::erase_if(behaviours, [](Behaviour* b) { return b->destroyed_; });
     std::erase_if(order_, [](Object* o) { return o->destroyed(); });
     std::erase_if(owned_, [](const std::unique_ptr<Object>& o) { return o->destroyed(); });

@@ -41,6 +41,9 @@ public:
     void flush();
 
     void liveness_changed(Object& object, bool now_live);
+    // An object became live (shown, or moved under a live parent): a behaviour of it may be due
+    // its scene start.
+    void note_became_live() { starts_due_ = true; }
 
     // Objects whose transform changed, kept until whatever follows them (the physics) takes
     // them. Costs nothing while nothing moves.
@@ -80,7 +83,7 @@ private:
     const std::vector<Behaviour*>& of_type(std::type_index type) const;
     void merge_incoming();
     template <class Hook>
-    void each_ordered(Hook hook);
+    static void each_ordered(const std::vector<Behaviour*>& list, Hook hook);
     void mark_for_destruction(Object& object);
     void enable(Behaviour& b);
     void disable(Behaviour& b);
@@ -91,8 +94,17 @@ private:
     std::vector<Object*> taking_;  // swapped with it, so neither reallocates in a steady frame
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Object*> order_;
-    std::vector<Behaviour*> behaviours_;  // sorted by (execution order, creation)
-    std::vector<Behaviour*> incoming_;    // created this frame, merged before the next
+    // One list per hook, each sorted by (execution order, creation) and holding only the
+    // behaviours whose type has that hook: most of a menu's behaviours (rectangles, texts,
+    // images) have none, and a frame need not pass over them.
+    std::vector<Behaviour*> unstarted_;    // not started yet, with a start, fixed-step or frame hook
+    std::vector<Behaviour*> fixed_steps_;
+    std::vector<Behaviour*> frames_;
+    std::vector<Behaviour*> backgrounds_;  // background or return hooks
+    std::vector<Behaviour*> incoming_;     // created this frame, merged before the next
+    // Whether an unstarted behaviour may have become live since starts were last looked for;
+    // while none can have, a frame does not look.
+    bool starts_due_ = false;
     std::vector<Object*> doomed_;
     // Every behaviour by its exact type, in creation order: type look-ups run every frame, and
     // walking every object's components with dynamic_cast is far too slow for that.

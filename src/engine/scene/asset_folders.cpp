@@ -67,4 +67,17 @@ bool same_file(const std::string& a, const std::string& b) {
     return a == b || fs::equivalent(a, b, ec);
 }
 
+const std::string& AssetLookup::find(const std::string& relative, const std::string& except) {
+    auto [it, asked] = found_.try_emplace({relative, except});
+    if (asked) it->second = find_asset(folders_, relative, except);
+    return it->second;
+}
+
+bool AssetLookup::same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    auto [it, asked] = same_.try_emplace({a, b});
+    if (asked) it->second = tharvos::same_file(a, b);
+    return it->second;
+}
+
 }  // namespace tharvos

@@ -3,8 +3,10 @@
 // "base_folder" reads whatever it lacks from the folder named on that file's first line
 // (relative to the folder), which may fall back in turn. A test folder so holds only what
 // differs from the shipped assets.
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tharvos {
@@ -29,5 +31,23 @@ std::string asset_path(const AssetFolders& folders, std::string_view relative);
 
 // Whether two paths name the same file.
 bool same_file(const std::string& a, const std::string& b);
+
+// The two look-ups above, each question answered from the file system once: a menu includes
+// one small part hundreds of times, and every include would otherwise walk the folders again.
+// For one reading of files that do not change meanwhile (one scene being read).
+class AssetLookup {
+public:
+    explicit AssetLookup(const AssetFolders& folders) : folders_(folders) {}
+
+    const AssetFolders& folders() const { return folders_; }
+    const std::string& find(const std::string& relative, const std::string& except = {});
+    bool same_file(const std::string& a, const std::string& b);
+
+private:
+    using Question = std::pair<std::string, std::string>;
+    const AssetFolders& folders_;
+    std::map<Question, std::string> found_;
+    std::map<Question, bool> same_;
+};
 
 }  // namespace tharvos

@@ -59,22 +59,26 @@ void check_keys(const json& j, std::initializer_list<std::string_view> allowed, 
 SceneSource& SceneReader::begin_include(const json& name, const SourcePlace& at) {
     if (!name.is_string()) fail(at, "\"include\" must be the path of a file in the scenes folder");
     const std::string ref = name.get<std::string>();
-    const std::filesystem::path relative(ref);
-    const bool inside = !ref.empty() && relative.is_relative() &&
-                        std::none_of(relative.begin(), relative.end(), [](const auto& step) { return step == ".."; });
-    if (!inside) fail(at, fmt::format("include \"{}\" must be a path inside the scenes folder", ref));
-    if (folders_.chain.empty()) fail(at, fmt::format("include \"{}\": no assets folder to look in", ref));
+    const AssetFolders& folders = lookup_.folders();
+    if (!good_refs_.contains(ref)) {
+        const std::filesystem::path relative(ref);
+        const bool inside = !ref.empty() && relative.is_relative() &&
+                            std::none_of(relative.begin(), relative.end(), [](const auto& step) { return step == ".."; });
+        if (!inside) fail(at, fmt::format("include \"{}\" must be a path inside the scenes folder", ref));
+        if (folders.chain.empty()) fail(at, fmt::format("include \"{}\": no assets folder to look in", ref));
+        good_refs_.insert(ref);
+    }
 
     const std::string in_scenes = "scenes/" + ref;
-    const std::string file = find_asset(folders_, in_scenes, at.source->file);
+    const std::string& file = lookup_.find(in_scenes, at.source->file);
     if (file.empty()) {
-        if (!find_asset(folders_, in_scenes).empty())
+        if (!lookup_.find(in_scenes).empty())
             fail(at, fmt::format("include \"{}\" names this file itself, and no base folder has one", ref));
-        fail(at, fmt::format("include \"{}\": no such file in {}/scenes{}", ref, folders_.chain.front(),
-                             folders_.chain.size() > 1 ? " or its base folders" : ""));
+        fail(at, fmt::format("include \"{}\": no such file in {}/scenes{}", ref, folders.chain.front(),
+                             folders.chain.size() > 1 ? " or its base folders" : ""));
     }
     for (const SceneSource* open : open_) {
-        if (!same_file(open->file, file)) continue;
+        if (!lookup_.same_file(open->file, file)) continue;
         std::string loop;
         for (const SceneSource* s : open_) loop += s->file + " -> ";
         fail(at, fmt::format("include \"{}\" goes round in a loop: {}{}", ref, loop, file));

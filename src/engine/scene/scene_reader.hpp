@@ -4,6 +4,7 @@
 // applies what an include changes in the part it brings.
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ struct Spot {
 
 class SceneReader {
 public:
-    SceneReader(const AssetFolders& folders, SceneDesc& scene) : folders_(folders), scene_(scene) {}
+    SceneReader(const AssetFolders& folders, SceneDesc& scene) : lookup_(folders), scene_(scene) {}
 
     // `text` is the scene file's; `file` its path, for error lines.
     void read_scene(const std::string& text, const std::string& file);
@@ -79,7 +80,8 @@ private:
     std::vector<ObjectDesc> read_children(const nlohmann::json& list, const char* key, const SourcePlace& at,
                                           const Spot& spot, const std::string& path, int depth);
 
-    const AssetFolders& folders_;
+    AssetLookup lookup_;
+    std::set<std::string, std::less<>> good_refs_;  // include names already found well-formed
     SceneDesc& scene_;
     std::map<std::string, nlohmann::json> parsed_;  // by file
     std::vector<const SceneSource*> open_;          // the include chain being read

@@ -42,9 +42,8 @@ const date::time_zone* device_zone() {
 
 }  // namespace
 
-SystemClock::SystemClock() : zone_(device_zone()) {}
-
 std::chrono::seconds SystemClock::utc_offset(std::chrono::sys_seconds at) const {
+    std::call_once(zone_found_, [this] { zone_ = device_zone(); });
     return zone_ ? zone_->get_info(at).offset : std::chrono::seconds{};
 }
 

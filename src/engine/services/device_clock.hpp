@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,14 +24,16 @@ public:
 
 // The real form: the system clock, in the zone that TZ names, else the system's own zone
 // (/etc/localtime), else UTC.
+// The zone is looked up when first asked for: finding it reads the whole zone database, which
+// would cost every start of the game several milliseconds that most runs never need.
 class SystemClock final : public DeviceClock {
 public:
-    SystemClock();
     TimePoint now() const override { return std::chrono::system_clock::now(); }
     std::chrono::seconds utc_offset(std::chrono::sys_seconds at) const override;
 
 private:
-    const date::time_zone* zone_ = nullptr;  // none: UTC
+    mutable std::once_flag zone_found_;
+    mutable const date::time_zone* zone_ = nullptr;  // none: UTC
 };
 
 // The recording form for replayable runs (--seed, a driver script): a stated time that stands
