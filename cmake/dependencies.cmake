@@ -1,6 +1,11 @@
 # The libraries the game builds on, each with the oldest version the code needs, checked at
 # configure time with a message that says what is missing. The main build and the fuzz build
-# (tests/fuzz) both include this file.
+# (tests/fuzz) both include this file; the web build has its own in web/.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/dependencies.cmake)
+  return()
+endif()
+
 find_package(SQLite3 REQUIRED)
 if(SQLite3_VERSION VERSION_LESS 3.37)
   # The store's table is STRICT, which older versions cannot open.

@@ -63,8 +63,10 @@ json statics_json() {
 
 json prefs_json(Store& store) {
     json prefs = json::object();
-    for (const auto& [key, value] : store.entries())
-        std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    for (const auto& [key, value] : store.entries()) {
+        json& slot = prefs[key];
+        std::visit([&slot](const auto& v) { slot = v; }, value);
+    }
     return prefs;
 }
 

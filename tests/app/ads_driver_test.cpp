@@ -17,6 +17,7 @@
 #include "platform/adnet/partner.hpp"
 #include "platform/adnet/video.hpp"
 #include "support/temp_game.hpp"
+#include "support/not_on_web.hpp"
 
 namespace tharvos {
 namespace {
@@ -107,6 +108,7 @@ std::string read_all(const std::filesystem::path& path) {
 }
 
 TEST(AdsOption, OffLeavesNoNetworkReachableForTheRunAndSaysSo) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     testing::TempDir dir;
     std::ofstream(dir.path() / "play.txt") << "expect ad_networks.primary.reachable == false\n"
                                                "expect ad_networks.partner.reachable == false\n"

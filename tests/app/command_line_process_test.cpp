@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/temp_game.hpp"
+#include "support/not_on_web.hpp"
 
 namespace tharvos {
 
@@ -50,7 +51,10 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // A folder with nothing in it to start the game from, a data folder and a script.
 class GameProcess : public ::testing::Test {
 protected:
-    void SetUp() override { fs::create_directories(elsewhere()); }
+    void SetUp() override {
+        THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
+        fs::create_directories(elsewhere());
+    }
     fs::path elsewhere() const { return dir.path() / "elsewhere"; }
     std::string data() const { return (dir.path() / "data").string(); }
     std::string menu() const { return script("menu.txt", "expect scene == MainMenu\nstate clock\n"); }

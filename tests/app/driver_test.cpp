@@ -20,6 +20,7 @@
 #include "engine/host/headless_host.hpp"
 #include "engine/services/device_clock.hpp"
 #include "support/temp_game.hpp"
+#include "support/not_on_web.hpp"
 
 namespace tharvos {
 
@@ -298,6 +299,7 @@ TEST_F(Driver, LoadingAMissingSceneIsABadCommandAndKeepsTheScene) {
 }
 
 TEST_F(Driver, AScriptThatCannotBeReadIsABadScript) {
+    THARVOS_NOT_ON_WEB("node's file layer reads a folder as an empty file");
     std::ifstream folder(game.dir());  // opens, but reading a folder fails
     std::ostringstream out, err;
     HeadlessHost host(game.engine());

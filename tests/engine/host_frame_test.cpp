@@ -13,6 +13,7 @@
 #include "engine/host/headless_host.hpp"
 #include "engine/host/host.hpp"
 #include "support/temp_game.hpp"
+#include "support/not_on_web.hpp"
 
 namespace tharvos {
 
@@ -83,6 +84,7 @@ protected:
 };
 
 TEST_F(HostFrame, RunsEveryPhaseInOrder) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsThreads);
     RecordingHost host(game.engine());
     host.set_input_hook([](Input& input) {
         frame_trace.push_back("input hook");
@@ -118,6 +120,7 @@ TEST_F(HostFrame, InputHookWritesBeforeEveryFrameAndCanBeRemoved) {
 }
 
 TEST_F(HostFrame, WorkPostedByPostedWorkWaitsForTheNextFrame) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsThreads);
     HeadlessHost host(game.engine());
     host.run_frame();
     std::vector<int> ran;

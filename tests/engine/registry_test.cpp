@@ -12,6 +12,8 @@ namespace {
 class First : public Behaviour {};
 class Second : public Behaviour {};
 
+// A death test runs in a child process: not in the web build, which has none.
+#if GTEST_HAS_DEATH_TEST
 TEST(RegistryDeathTest, ATypeNameRegisteredTwiceEndsTheProgramWithOneLine) {
     Registry registry;
     EXPECT_TRUE(registry.add<First>("Spawner", [](TypeBuilder<First>&) {}));
@@ -19,6 +21,7 @@ TEST(RegistryDeathTest, ATypeNameRegisteredTwiceEndsTheProgramWithOneLine) {
     EXPECT_EXIT(registry.add<Second>("Spawner", [](TypeBuilder<Second>&) {}), ::testing::ExitedWithCode(1),
                 "^tharvos: behaviour type \"Spawner\" is registered twice\n$");
 }
+#endif
 }  // namespace
 
 }  // namespace tharvos

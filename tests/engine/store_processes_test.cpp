@@ -15,6 +15,7 @@
 #include "engine/store/store.hpp"
 #include "support/processes.hpp"
 #include "support/temp_game.hpp"
+#include "support/not_on_web.hpp"
 
 namespace tharvos {
 namespace {
@@ -78,6 +79,7 @@ StoreValues saved_values(const std::string& path) {
 }
 
 TEST(StoreProcesses, TwoCopiesEarningCoinsAtOnceNeverUndoEachOther) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     TempDir dir;
     const std::string path = store_path_in(dir.path().string());
     auto reports = run_copies_together(path, 2, [](Store& store, int) {
@@ -99,6 +101,7 @@ TEST(StoreProcesses, TwoCopiesEarningCoinsAtOnceNeverUndoEachOther) {
 }
 
 TEST(StoreProcesses, TwoFreshStartsAtOnceGiveOneOwnerThatKeepsEveryKey) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     for (int round = 0; round < 10; ++round) {
         TempDir dir;
         const std::string path = store_path_in((dir.path() / "tharvos").string());  // the folder too is new
@@ -123,6 +126,7 @@ TEST(StoreProcesses, TwoFreshStartsAtOnceGiveOneOwnerThatKeepsEveryKey) {
 
 // Below the lock: two first opens of one new file both create the table or find it made.
 TEST(StoreProcesses, TwoFirstOpensOfANewFileBothSucceed) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     for (int round = 0; round < 20; ++round) {
         TempDir dir;
         const std::string path = store_path_in(dir.path().string());
@@ -144,6 +148,7 @@ TEST(StoreProcesses, TwoFirstOpensOfANewFileBothSucceed) {
 // Another program (not a copy of the game, so the folder's lock means nothing to it) holds a
 // write transaction on the file past the store's busy timeout, and commits rows of its own.
 TEST(StoreProcesses, AWriteThatTimedOutIsRetriedAloneAndLeavesOtherRowsAlone) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     TempDir dir;
     const std::string path = store_path_in(dir.path().string());
     Signal holding, tried, committed;

@@ -20,11 +20,13 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "engine/store/store.hpp"
 #include "support/case_name.hpp"
+#include "support/not_on_web.hpp"
 #include "support/processes.hpp"
 #include "support/temp_game.hpp"
 
@@ -147,6 +149,7 @@ TEST(Store, ValuesReadBackAfterReopen) {
 }
 
 TEST(Store, ValuesSurviveAKillRightAfterTheSetReturns) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     TempDir dir;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -297,6 +300,9 @@ class BlockedWrites : public ::testing::TestWithParam<WriteBlocker> {};
 // What was left unsaved goes to the file with the next write that succeeds, or, failing that,
 // when the game quits.
 TEST_P(BlockedWrites, AreLoggedOnceKeptInMemoryAndSavedByTheNextWriteOrAtQuit) {
+    if (std::string_view(GetParam().what) == "no room to grow") {
+        THARVOS_NOT_ON_WEB("it limits the file's size (setrlimit)");
+    }
     for (const bool quit_instead : {false, true}) {
         SCOPED_TRACE(quit_instead ? "caught up by quitting" : "caught up by the next write");
         TempDir dir;
@@ -434,6 +440,7 @@ std::map<std::string, std::size_t> folder_contents(const fs::path& folder) {
 class UnwritableStore : public ::testing::TestWithParam<UnwritablePlace> {};
 
 TEST_P(UnwritableStore, ReadsWhatIsThereSaysWhyAndKeepsChangesInMemory) {
+    THARVOS_NOT_ON_WEB("it runs as an ordinary user, in a child process");
     testing::run_as_ordinary_user([] {
         TempDir dir;
         const std::string path = GetParam().prepare(dir);
@@ -540,6 +547,7 @@ struct OwnerElsewhere {
 };
 
 TEST(Store, ASecondCopyShowsWhatWasSavedAndWritesNothing) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     TempDir dir;
     const std::string path = store_path(dir);
     {
@@ -572,6 +580,7 @@ TEST(Store, ASecondCopyShowsWhatWasSavedAndWritesNothing) {
 }
 
 TEST(Store, ASecondCopyLeavesADamagedFileWhereItIs) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
     TempDir dir;
     const std::string path = store_path(dir);
     write_bytes(path, std::string(10000, '\x5a'));

@@ -136,6 +136,8 @@ TEST(LocalNotifications, TheDriverSeesThemAsOfTheDeviceClockNow) {
 }
 
 // Where no notification service answers, a due notification is counted as shown and goes nowhere.
+// The desktop form is not in the web build.
+#ifndef __EMSCRIPTEN__
 TEST(DesktopNotifier, WithoutANotificationServiceDoesNothingHarmful) {
     const char* before = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const std::string kept = before ? before : "";
@@ -152,6 +154,7 @@ TEST(DesktopNotifier, WithoutANotificationServiceDoesNothingHarmful) {
     if (before) setenv("DBUS_SESSION_BUS_ADDRESS", kept.c_str(), 1);
     else unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
+#endif
 
 }  // namespace
 }  // namespace tharvos

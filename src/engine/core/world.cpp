@@ -66,7 +66,8 @@ void World::adopt(BuiltObjects built, bool scene_load) {
         order_.push_back(object.get());
         for (const auto& c : object->components()) {
             fresh.push_back(c.get());
-            by_type_[typeid(*c)].push_back(c.get());
+            const Behaviour& component = *c;
+            by_type_[typeid(component)].push_back(c.get());
         }
         owned_.push_back(std::move(object));
     }

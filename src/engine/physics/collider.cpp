@@ -45,8 +45,10 @@ void Collider::sync() {
 void Collider::sync_subtree(const Object& top) {
     // Exact type, not dynamic_cast: this runs for every moved object, most of which hold
     // other components; and every collider of the object follows, not just the first.
-    for (const auto& component : top.components())
-        if (typeid(*component) == typeid(Collider)) static_cast<Collider&>(*component).sync();
+    for (const auto& owned : top.components()) {
+        Behaviour& component = *owned;
+        if (typeid(component) == typeid(Collider)) static_cast<Collider&>(component).sync();
+    }
     for (const Object* child : top.children()) sync_subtree(*child);
 }
 

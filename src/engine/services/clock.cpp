@@ -6,10 +6,17 @@ namespace tharvos {
 
 namespace {
 constexpr std::chrono::seconds kSpan = Clock::kLatest - Clock::kEarliest;
+
+template <class TimePoint>
+TimePoint saturating_add(TimePoint at, std::chrono::microseconds by) {
+    if (by.count() > 0 && at > TimePoint::max() - by) return TimePoint::max();
+    if (by.count() < 0 && at < TimePoint::min() - by) return TimePoint::min();
+    return at + by;
+}
 }  // namespace
 
 Clock::Micros Clock::moved() const {
-    return std::chrono::floor<std::chrono::microseconds>(device_.now()) + offset_;
+    return saturating_add(std::chrono::floor<std::chrono::microseconds>(device_.now()), offset_);
 }
 
 Clock::TimePoint Clock::now() const {
@@ -19,7 +26,7 @@ Clock::TimePoint Clock::now() const {
 
 bool Clock::advance(std::chrono::seconds by) {
     if (by < -kSpan || by > kSpan) return false;
-    const Micros target = moved() + by;
+    const Micros target = saturating_add(moved(), by);
     if (target < Micros{kEarliest} || target > Micros{kLatest}) return false;
     offset_ += by;
     return true;
@@ -27,7 +34,10 @@ bool Clock::advance(std::chrono::seconds by) {
 
 bool Clock::set(std::chrono::sys_seconds at) {
     if (at < kEarliest || at > kLatest) return false;
-    offset_ = Micros{at} - std::chrono::floor<std::chrono::microseconds>(device_.now());
+    const Micros device = std::chrono::floor<std::chrono::microseconds>(device_.now());
+    // A device at the far end of its clock is further from the range than an offset can hold.
+    if (device < Micros{} && Micros{at} > Micros::max() + device.time_since_epoch()) return false;
+    offset_ = Micros{at} - device;
     return true;
 }
 

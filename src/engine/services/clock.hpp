@@ -31,8 +31,8 @@ public:
 
 private:
     using Micros = std::chrono::sys_time<std::chrono::microseconds>;
-    // Microseconds: the device's reading and the offset both fit many times over, so their sum
-    // cannot overflow wherever the device clock stands.
+    // Microseconds: the device's reading and the offset both fit. Where the device's clock counts
+    // microseconds itself (libc++), its ends are this type's ends, so sums saturate there.
     Micros moved() const;
 
     const DeviceClock& device_;

@@ -57,7 +57,9 @@ std::optional<std::chrono::sys_seconds> parse_utc(std::string_view text) {
     if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
     const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (!date.ok()) return std::nullopt;
-    return sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+    // In seconds from the day on: minutes are 32 bits where long is (wasm32), too few for the
+    // years past 6000.
+    return sys_seconds{sys_days{date}} + hours{h} + minutes{mi} + seconds{s};
 }
 
 std::string format_utc(std::chrono::sys_seconds at) {
