@@ -154,48 +154,44 @@ TEST_F(Weapons, PuttingAGunAwayDropsItsReload) {
 // they scatter. Each round kicks the view up, and it settles back.
 TEST_F(Weapons, TheSightsNarrowTheViewAndTheSpread) {
     gun(0).spread = 8.0f;
-    npc::Health& enemy = spawn({0, 0, 10});
-    auto head_shots = [&](bool aiming) {
+    // Twenty rounds at a head 10 m off, each after the view has settled; a dead enemy is
+    // replaced by a fresh one.
+    auto head_hits = [&](bool aiming) {
+        frame_with([](fps::Controls& k) { k.reloadPress = true; });  // a full magazine for each
+        game.seconds(1.1);
+        npc::Health* target = &spawn({0, 0, 10});
         int hits = 0;
         for (int i = 0; i < 20; ++i) {
+            if (target->dead()) {
+                game.engine().world().destroy(target->object());
+                target = &spawn({0, 0, 10});
+            }
             aim_at({0, 1.7f, 10});
-            const float before = enemy.health();
+            const float before = target->health();
             frame_with([&](fps::Controls& k) { k.firePress = k.fireHold = true, k.zoomHold = aiming; });
-            hits += enemy.health() < before;
-            enemy.take_damage(-1.0f);
-            hold(8, [&](fps::Controls& k) { k.zoomHold = aiming; });
-            if (enemy.dead()) return hits;
+            hits += before - target->health() == 50.0f;
+            hold(40, [&](fps::Controls& k) { k.zoomHold = aiming; });
         }
+        game.engine().world().destroy(target->object());
+        game.frames(1);
         return hits;
     };
     hold(60, [](fps::Controls& k) { k.zoomHold = true; });
     EXPECT_NEAR(eye().field_of_view, 40.0f, 0.5f);
     EXPECT_TRUE(gun(0).aiming());
-    EXPECT_EQ(head_shots(true), 2) << "two head shots kill; every round on target";
-    game.engine().world().destroy(enemy.object());
+    EXPECT_EQ(head_hits(true), 20) << "down the sights every round keeps to the line of sight";
     game.frames(60);
     EXPECT_NEAR(eye().field_of_view, eye().normal_field_of_view, 0.5f);
-
-    npc::Health& other = spawn({0, 0, 10});
-    int hip = 0;
-    for (int i = 0; i < 20; ++i) {
-        aim_at({0, 1.7f, 10});
-        const float before = other.health();
-        pull_trigger();
-        hip += other.health() < before;
-        if (other.dead()) break;
-        game.frames(8);
-    }
-    EXPECT_LT(hip, 4) << "from the hip, rounds scatter off a head at 10 m";
+    // From the hip they scatter over a cone 2.8 m across at 10 m: few meet the head.
+    EXPECT_LT(head_hits(false), 5);
+    EXPECT_EQ(gun(0).ammo(), 10) << "every pull fired";
 
     aim_at({0, 1.6f, 10});
-    const float level = eye().object().world_rotation().y;
     pull_trigger();
     const Vec3 kicked = eye().object().world_rotation() * Vec3{0, 0, 1};
     EXPECT_GT(kicked.y, std::sin(glm::radians(1.0f))) << "the view kicks up";
     game.seconds(1.0);
     EXPECT_NEAR((eye().object().world_rotation() * Vec3{0, 0, 1}).y, 0.0f, 0.01f) << "and settles";
-    (void)level;
 }
 
 struct MeleeCase {
