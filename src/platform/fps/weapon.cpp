@@ -82,6 +82,7 @@ void Weapon::on_create() {
 // Put away, a weapon drops its reload and whatever was left of a pull.
 void Weapon::on_disable() {
     reloading_ = false;
+    bloom_now_ = 0.0f;
     firing_ = false;
     rounds_owed_ = 0;
     aiming_ = false;
@@ -104,6 +105,7 @@ void Weapon::on_frame() {
         return;
     }
     const Controls& controls = player_->controls();
+    bloom_now_ = std::max(0.0f, bloom_now_ - bloom_recovery * static_cast<float>(time().delta()));
     if (reloading_ && time().now() >= reload_done_at_) finish_reload();
     aiming_ = controls.zoomHold && kind_ == Kind::Gun && !reloading_;
     const bool pad_mode = controls.xboxDpadUpPress && !pad_up_was_;  // a pad press may stay up
@@ -168,11 +170,16 @@ void Weapon::fire_shot() {
         melee();
         return;
     }
-    float cone = aiming_ ? aim_spread : spread;
-    if (movement_) cone *= movement_->spread_factor();
+    const float cone = current_spread();
     for (int32_t i = 0; i < std::max(pellets, 1); ++i) fire_round(cone);
+    if (bloom > 0.0f) bloom_now_ = std::min(bloom_now_ + bloom, std::max(bloom_max, 0.0f));
     if (camera_) camera_->kick(recoil);
     player_->report_shot();
+}
+
+float Weapon::current_spread() const {
+    const float cone = (aiming_ ? aim_spread : spread) * (movement_ ? movement_->spread_factor() : 1.0f);
+    return cone + bloom_now_;
 }
 
 void Weapon::fire_round(float spread_degrees) {
@@ -233,6 +240,9 @@ THARVOS_BEHAVIOUR(fps::Weapon) {
         .field("pellets", &fps::Weapon::pellets)
         .field("spread", &fps::Weapon::spread)
         .field("aim_spread", &fps::Weapon::aim_spread)
+        .field("bloom", &fps::Weapon::bloom)
+        .field("bloom_max", &fps::Weapon::bloom_max)
+        .field("bloom_recovery", &fps::Weapon::bloom_recovery)
         .field("recoil", &fps::Weapon::recoil)
         .field("aim_field_of_view", &fps::Weapon::aim_field_of_view)
         .field("magazine", &fps::Weapon::magazine)

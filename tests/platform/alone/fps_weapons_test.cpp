@@ -194,6 +194,56 @@ TEST_F(Weapons, TheSightsNarrowTheViewAndTheSpread) {
     EXPECT_NEAR((eye().object().world_rotation() * Vec3{0, 0, 1}).y, 0.0f, 0.01f) << "and settles";
 }
 
+struct SpreadCase {
+    const char* what;
+    bool jump;  // first
+    void (*held)(fps::Controls&);
+    int frames;
+    float spread;  // degrees
+};
+
+// The test gun: 2 degrees from the hip, 0.5 down the sights; walking at full speed widens by
+// 60 %, the air doubles, a crouch narrows by 30 %.
+const SpreadCase kSpreads[] = {
+    {"standing", false, [](fps::Controls&) {}, 30, 2.0f},
+    {"sights", false, [](fps::Controls& k) { k.zoomHold = true; }, 30, 0.5f},
+    {"crouched", false, [](fps::Controls& k) { k.crouchHold = true; }, 30, 1.4f},
+    {"walking", false, [](fps::Controls& k) { k.moveY = 1; }, 60, 3.2f},
+    {"walking_down_the_sights", false, [](fps::Controls& k) { k.moveY = 1, k.zoomHold = true; }, 60, 0.5f * 1.36f},
+    {"in_the_air", true, [](fps::Controls&) {}, 8, 4.0f},
+};
+
+TEST_F(Weapons, SpreadFollowsTheSightsAndTheBody) {
+    gun(0).spread = 2.0f;
+    gun(0).aim_spread = 0.5f;
+    for (const SpreadCase& c : kSpreads) {
+        SCOPED_TRACE(c.what);
+        body().set_world_position({-20, 0, 20});
+        game.frames(60);
+        if (c.jump) frame_with([](fps::Controls& k) { k.jumpPress = true; });
+        hold(c.frames, c.held);  // read as the last held frame left it
+        EXPECT_NEAR(gun(0).current_spread(), c.spread, 0.02f);
+    }
+}
+
+// Each shot widens the spread by its bloom, up to the most; it narrows again at rest.
+TEST_F(Weapons, ShotsBloomTheSpread) {
+    gun(0).spread = 1.0f;
+    gun(0).bloom = 0.5f;
+    gun(0).bloom_max = 2.0f;
+    gun(0).bloom_recovery = 2.0f;
+    pull_trigger();
+    EXPECT_NEAR(gun(0).current_spread(), 1.5f, 1e-4f);
+    frame_with([](fps::Controls& k) { k.fireModePress = true; });  // auto
+    frame_with([](fps::Controls& k) { k.firePress = k.fireHold = true; });
+    hold(59, [](fps::Controls& k) { k.fireHold = true; });
+    EXPECT_NEAR(gun(0).current_spread(), 3.0f, 0.05f) << "held at the most";
+    game.seconds(0.5);
+    EXPECT_NEAR(gun(0).current_spread(), 2.0f, 0.05f);
+    game.seconds(1.0);
+    EXPECT_NEAR(gun(0).current_spread(), 1.0f, 1e-4f);
+}
+
 struct MeleeCase {
     const char* what;
     int position;
