@@ -14,6 +14,7 @@
 #include "platform/fps/movement.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon_manager.hpp"
+#include "platform/npc/hearing.hpp"
 
 namespace tharvos::fps {
 
@@ -174,8 +175,12 @@ void Weapon::fire_shot() {
     for (int32_t i = 0; i < std::max(pellets, 1); ++i) fire_round(cone);
     if (bloom > 0.0f) bloom_now_ = std::min(bloom_now_ + bloom, std::max(bloom_max, 0.0f));
     if (camera_) camera_->kick(recoil);
-    player_->report_shot();
+    // Shots are loud: the enemies within earshot come to find the shooter.
+    npc::hear_gunshot(engine().world(), eye().world_position());
 }
+
+// Rounds, blades and throws leave from the player's eye.
+const Object& Weapon::eye() const { return camera_ ? camera_->object() : player_->object(); }
 
 float Weapon::current_spread() const {
     const float cone = (aiming_ ? aim_spread : spread) * (movement_ ? movement_->spread_factor() : 1.0f);
@@ -183,7 +188,7 @@ float Weapon::current_spread() const {
 }
 
 void Weapon::fire_round(float spread_degrees) {
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Collider* body = player_->object().get<Collider>();
     strike(engine(), {.origin = eye.world_position(),
                       .direction = scattered(eye.world_rotation(), spread_degrees, engine().random("weapons")),
@@ -197,7 +202,7 @@ void Weapon::melee() {
     if (!player_ || player_->dead() || time().now() < next_melee_at_) return;
     next_melee_at_ = time().now() + std::max(0.05f, melee_seconds);
     const bool blade = kind_ == Kind::Melee;
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Collider* body = player_->object().get<Collider>();
     strike(engine(), {.origin = eye.world_position(),
                       .direction = eye.world_rotation() * Vec3{0, 0, 1},
@@ -216,7 +221,7 @@ bool Weapon::throw_now() {
         return false;
     }
     --ammo_;
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Quat view = eye.world_rotation();
     manager_->throw_grenade({.position = eye.world_position() + view * Vec3{0.0f, -0.1f, 0.5f},
                              // Thrown a little above the line of sight, so it carries.

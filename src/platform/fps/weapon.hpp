@@ -83,6 +83,7 @@ private:
     void fire_round(float spread_degrees);
     void finish_reload();
     bool needs_ammo() const { return magazine > 0; }
+    const Object& eye() const;
 
     Player* player_ = nullptr;
     CameraControl* camera_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "platform/fps/grenades.hpp"
 #include "platform/fps/hits.hpp"
+#include "platform/npc/soldier.hpp"
 #include "platform/alone/fps_arena.hpp"
 
 namespace tharvos {
@@ -242,6 +243,37 @@ TEST_F(Weapons, ShotsBloomTheSpread) {
     EXPECT_NEAR(gun(0).current_spread(), 2.0f, 0.05f);
     game.seconds(1.0);
     EXPECT_NEAR(gun(0).current_spread(), 1.0f, 1e-4f);
+}
+
+struct EarshotCase {
+    const char* what;
+    float distance;  // of the listener, behind the player
+    bool shot;       // a round, or else a blade
+    npc::Soldier::Mind mind;
+};
+
+// The listener hears 20 m and sees nothing.
+constexpr EarshotCase kEarshots[] = {
+    {"a_shot_within_earshot", 15.0f, true, npc::Soldier::Mind::Search},
+    {"a_shot_beyond_it", 25.0f, true, npc::Soldier::Mind::Patrol},
+    {"a_blade_is_quiet", 15.0f, false, npc::Soldier::Mind::Patrol},
+};
+
+TEST_F(Weapons, EnemiesWithinEarshotHearEveryShot) {
+    for (const EarshotCase& c : kEarshots) {
+        SCOPED_TRACE(c.what);
+        Object* listener = game.engine().instantiate(*game.engine().active_scene()->prefab("Listener"),
+                                                     {12, 0, -c.distance}, Quat{1, 0, 0, 0});
+        game.frames(2);
+        const auto* mind = listener->get<npc::Soldier>();
+        ASSERT_EQ(mind->mind(), npc::Soldier::Mind::Patrol);
+        if (c.shot) pull_trigger();
+        else frame_with([](fps::Controls& k) { k.meleePress = true; });
+        game.frames(2);
+        EXPECT_EQ(mind->mind(), c.mind);
+        game.engine().world().destroy(*listener);
+        game.frames(60);
+    }
 }
 
 struct MeleeCase {
