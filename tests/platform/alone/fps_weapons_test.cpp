@@ -245,18 +245,21 @@ TEST_F(Weapons, ShotsBloomTheSpread) {
     EXPECT_NEAR(gun(0).current_spread(), 1.0f, 1e-4f);
 }
 
+enum class Noise { Shot, Blade, Blast };
+
 struct EarshotCase {
     const char* what;
     float distance;  // of the listener, behind the player
-    bool shot;       // a round, or else a blade
+    Noise noise;
     npc::Soldier::Mind mind;
 };
 
 // The listener hears 20 m and sees nothing.
 constexpr EarshotCase kEarshots[] = {
-    {"a_shot_within_earshot", 15.0f, true, npc::Soldier::Mind::Search},
-    {"a_shot_beyond_it", 25.0f, true, npc::Soldier::Mind::Patrol},
-    {"a_blade_is_quiet", 15.0f, false, npc::Soldier::Mind::Patrol},
+    {"a_shot_within_earshot", 15.0f, Noise::Shot, npc::Soldier::Mind::Search},
+    {"a_shot_beyond_it", 25.0f, Noise::Shot, npc::Soldier::Mind::Patrol},
+    {"a_blade_is_quiet", 15.0f, Noise::Blade, npc::Soldier::Mind::Patrol},
+    {"a_blast_within_earshot", 15.0f, Noise::Blast, npc::Soldier::Mind::Search},
 };
 
 TEST_F(Weapons, EnemiesWithinEarshotHearEveryShot) {
@@ -267,8 +270,9 @@ TEST_F(Weapons, EnemiesWithinEarshotHearEveryShot) {
         game.frames(2);
         const auto* mind = listener->get<npc::Soldier>();
         ASSERT_EQ(mind->mind(), npc::Soldier::Mind::Patrol);
-        if (c.shot) pull_trigger();
-        else frame_with([](fps::Controls& k) { k.meleePress = true; });
+        if (c.noise == Noise::Shot) pull_trigger();
+        if (c.noise == Noise::Blade) frame_with([](fps::Controls& k) { k.meleePress = true; });
+        if (c.noise == Noise::Blast) fps::Grenades::explode(game.engine(), {.position = {12, 0.1f, -3}, .damage = 100, .radius = 5});
         game.frames(2);
         EXPECT_EQ(mind->mind(), c.mind);
         game.engine().world().destroy(*listener);
