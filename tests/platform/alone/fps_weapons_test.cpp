@@ -1,5 +1,12 @@
 // The player's weapons: damage by hit box, fire modes and rate, magazines and reload, the
 // sights, melee, grenades and their falloff, and switching.
+//
+//   Rounds      hit boxes and range, shotgun pellets, fire modes and rate
+//   Magazines   reload from the reserve, a reload dropped when the gun is put away
+//   Spread      the sights, the body's state, bloom; recoil; enemies hearing shots
+//   Melee       blades and gun butts at arm's length
+//   Grenades    falloff, shelter, the arc and fuse, the quick throw
+//   Switching   slots, next and previous, wheel, pad; a dead player; unknown names
 #include <gtest/gtest.h>
 
 #include <algorithm>
