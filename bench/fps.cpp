@@ -1,6 +1,7 @@
 // One frame of a map scene's second wave with the player walking, turning and firing the
 // MP5 on full auto: the first-person framework's movement, look, hitscan and recoil on top of
-// the scene. The player fires over the enemies' heads, so the wave never ends.
+// the scene, and the enemies that hear the shots. The player fires over the enemies' heads,
+// so the wave never ends.
 #include <benchmark/benchmark.h>
 
 #include "scratch_dir.hpp"
@@ -11,6 +12,7 @@
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/camera_control.hpp"
 #include "platform/fps/controls.hpp"
+#include "platform/fps/player.hpp"
 #include "platform/framework_hooks.hpp"
 #include "platform/npc/health.hpp"
 
@@ -49,8 +51,11 @@ void BM_PlayerFiringFrame(benchmark::State& state) {
     controls.moveY = 1.0f;
     controls.moveX = 0.3f;
     controls.lookX = 0.5f;
+    // The enemies fight back; the player shrugs it off, or the stage would end in a fail panel.
+    auto* player = engine.world().find_first_live<fps::Player>();
     uint64_t frames = 0;
     for (auto _ : state) {
+        if (player) player->hit_points = player->max_hit_points;
         controls.firePress = frames % 40 == 0;
         controls.reloadPress = frames % 120 == 60;
         engine.step(1.0 / 60.0);

@@ -43,7 +43,9 @@ void CameraControl::look_at_angles(float yaw_degrees, float pitch_degrees) {
 }
 
 void CameraControl::kick(float degrees) {
-    if (std::isfinite(degrees) && degrees > 0.0f) kick_ = std::min(kick_ + degrees, pitch_max - pitch_min);
+    if (!std::isfinite(degrees) || !(degrees > 0.0f)) return;
+    kick_ = std::min(kick_ + degrees, pitch_max - pitch_min);
+    apply();  // at once: the next round of the same frame already flies higher
 }
 
 void CameraControl::on_frame() {

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.hpp"
 #include "platform/fps/hits.hpp"
 #include "platform/npc/health.hpp"
+#include "platform/npc/hearing.hpp"
 
 namespace tharvos::fps {
 
@@ -53,6 +54,7 @@ void Grenades::step(Engine& engine, float dt, double now, ColliderId ignore) {
 }
 
 void Grenades::explode(Engine& engine, const GrenadeFlight& grenade) {
+    npc::hear_gunshot(engine.world(), grenade.position);  // a blast carries at least as far as a shot
     for (npc::Health* enemy : engine.world().find_all_live<npc::Health>()) {
         if (enemy->dead()) continue;
         const Vec3 target = body_centre(*enemy);

@@ -32,7 +32,7 @@ public:
     void step(Engine& engine, float dt, double now, ColliderId ignore);
     const std::vector<GrenadeFlight>& flights() const { return flights_; }
     // Every enemy within the blast's radius takes the damage that reaches it, unless
-    // something solid stands between it and the blast.
+    // something solid stands between it and the blast; those within earshot hear it.
     static void explode(Engine& engine, const GrenadeFlight& grenade);
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/fps/player.hpp"
 
 #include "engine/core/registry.hpp"
-#include "engine/core/time.hpp"
 #include "platform/fps/controls.hpp"
 #include "platform/framework_hooks.hpp"
 
@@ -30,11 +29,6 @@ void Player::die() {
     dead_ = true;
     restarting = true;
     hooks::player_died();
-}
-
-void Player::report_shot() {
-    ++shots_fired_;
-    last_shot_at_ = time().now();
 }
 
 THARVOS_BEHAVIOUR(fps::Player) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/behaviour.hpp"
 
 namespace tharvos::fps {
@@ -25,11 +23,6 @@ public:
 
     const Controls& controls() const;
 
-    // Shots are loud: enemies that listen for them ask when the last one was fired.
-    void report_shot();
-    uint64_t shots_fired() const { return shots_fired_; }
-    double last_shot_at() const { return last_shot_at_; }  // scaled seconds; -1 before the first
-
 protected:
     void on_start() override;
 
@@ -38,8 +31,6 @@ private:
 
     bool dead_ = false;
     const Controls* controls_ = nullptr;
-    uint64_t shots_fired_ = 0;
-    double last_shot_at_ = -1.0;
 };
 
 }  // namespace tharvos::fps

@@ -14,6 +14,7 @@
 #include "platform/fps/movement.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon_manager.hpp"
+#include "platform/npc/hearing.hpp"
 
 namespace tharvos::fps {
 
@@ -82,6 +83,7 @@ void Weapon::on_create() {
 // Put away, a weapon drops its reload and whatever was left of a pull.
 void Weapon::on_disable() {
     reloading_ = false;
+    bloom_now_ = 0.0f;
     firing_ = false;
     rounds_owed_ = 0;
     aiming_ = false;
@@ -104,6 +106,7 @@ void Weapon::on_frame() {
         return;
     }
     const Controls& controls = player_->controls();
+    bloom_now_ = std::max(0.0f, bloom_now_ - bloom_recovery * static_cast<float>(time().delta()));
     if (reloading_ && time().now() >= reload_done_at_) finish_reload();
     aiming_ = controls.zoomHold && kind_ == Kind::Gun && !reloading_;
     const bool pad_mode = controls.xboxDpadUpPress && !pad_up_was_;  // a pad press may stay up
@@ -168,15 +171,24 @@ void Weapon::fire_shot() {
         melee();
         return;
     }
-    float cone = aiming_ ? aim_spread : spread;
-    if (movement_) cone *= movement_->spread_factor();
+    const float cone = current_spread();
     for (int32_t i = 0; i < std::max(pellets, 1); ++i) fire_round(cone);
+    if (bloom > 0.0f) bloom_now_ = std::min(bloom_now_ + bloom, std::max(bloom_max, 0.0f));
     if (camera_) camera_->kick(recoil);
-    player_->report_shot();
+    // Shots are loud: the enemies within earshot come to find the shooter.
+    npc::hear_gunshot(engine().world(), eye().world_position());
+}
+
+// Rounds, blades and throws leave from the player's eye.
+const Object& Weapon::eye() const { return camera_ ? camera_->object() : player_->object(); }
+
+float Weapon::current_spread() const {
+    const float cone = (aiming_ ? aim_spread : spread) * (movement_ ? movement_->spread_factor() : 1.0f);
+    return cone + bloom_now_;
 }
 
 void Weapon::fire_round(float spread_degrees) {
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Collider* body = player_->object().get<Collider>();
     strike(engine(), {.origin = eye.world_position(),
                       .direction = scattered(eye.world_rotation(), spread_degrees, engine().random("weapons")),
@@ -190,7 +202,7 @@ void Weapon::melee() {
     if (!player_ || player_->dead() || time().now() < next_melee_at_) return;
     next_melee_at_ = time().now() + std::max(0.05f, melee_seconds);
     const bool blade = kind_ == Kind::Melee;
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Collider* body = player_->object().get<Collider>();
     strike(engine(), {.origin = eye.world_position(),
                       .direction = eye.world_rotation() * Vec3{0, 0, 1},
@@ -209,7 +221,7 @@ bool Weapon::throw_now() {
         return false;
     }
     --ammo_;
-    const Object& eye = camera_ ? camera_->object() : player_->object();
+    const Object& eye = this->eye();
     const Quat view = eye.world_rotation();
     manager_->throw_grenade({.position = eye.world_position() + view * Vec3{0.0f, -0.1f, 0.5f},
                              // Thrown a little above the line of sight, so it carries.
@@ -233,6 +245,9 @@ THARVOS_BEHAVIOUR(fps::Weapon) {
         .field("pellets", &fps::Weapon::pellets)
         .field("spread", &fps::Weapon::spread)
         .field("aim_spread", &fps::Weapon::aim_spread)
+        .field("bloom", &fps::Weapon::bloom)
+        .field("bloom_max", &fps::Weapon::bloom_max)
+        .field("bloom_recovery", &fps::Weapon::bloom_recovery)
         .field("recoil", &fps::Weapon::recoil)
         .field("aim_field_of_view", &fps::Weapon::aim_field_of_view)
         .field("magazine", &fps::Weapon::magazine)

@@ -38,6 +38,9 @@ public:
     int32_t pellets = 1;        // rounds per shot (a shotgun's shell)
     float spread = 2.0f;        // degrees from the line of sight, from the hip
     float aim_spread = 0.5f;    // the same down the sights
+    float bloom = 0.0f;         // degrees the spread widens with each shot
+    float bloom_max = 3.0f;     // degrees it widens at most
+    float bloom_recovery = 6.0f;  // degrees per second it narrows again
     float recoil = 1.0f;        // degrees the view kicks up per shot
     float aim_field_of_view = 50.0f;  // degrees, down the sights
     int32_t magazine = 30;      // rounds in a full magazine; 0 for a weapon that needs none
@@ -55,6 +58,9 @@ public:
     bool aiming() const { return aiming_; }
     std::string_view fire_mode() const;
     double seconds_per_round() const;
+    // Degrees from the line of sight the next round may stray: the sights or the hip, the
+    // player's movement and the bloom of the shots before.
+    float current_spread() const;
 
     // Starts a reload when the magazine is not full and there are rounds to load.
     void reload();
@@ -77,6 +83,7 @@ private:
     void fire_round(float spread_degrees);
     void finish_reload();
     bool needs_ammo() const { return magazine > 0; }
+    const Object& eye() const;
 
     Player* player_ = nullptr;
     CameraControl* camera_ = nullptr;
@@ -89,6 +96,7 @@ private:
     int32_t rounds_owed_ = 0;  // of a semi pull or a burst not fired yet
     double next_round_at_ = 0.0;
     bool firing_ = false;  // the trigger was firing last frame
+    float bloom_now_ = 0.0f;
     double next_melee_at_ = 0.0;
     bool reloading_ = false;
     double reload_done_at_ = 0.0;

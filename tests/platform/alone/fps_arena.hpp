@@ -1,7 +1,8 @@
 #pragma once
 // A small arena for the first-person framework, with the player's controls filled by the
 // test itself: a floor, a wall behind the player, a crate to its right, and an enemy that
-// stands still. The player stands at the origin facing +z with its eye 1.6 m up.
+// stands still, and one that only listens. The player stands at the origin facing +z with its
+// eye 1.6 m up.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,7 +28,12 @@ inline constexpr const char* kFpsArena = R"({
       {"type": "npc::Health", "health": 100},
       {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.6, "center": [0, 0.81, 0]}],
     "children": [{"name": "HitBox", "tag": "HitBox", "position": [0, 1.7, 0],
-      "components": [{"type": "Collider", "size": [0.3, 0.3, 0.3], "solid": false}]}]}],
+      "components": [{"type": "Collider", "size": [0.3, 0.3, 0.3], "solid": false}]}]},
+    {"name": "Listener", "tag": "uzAIZombie", "components": [
+      {"type": "npc::Health", "health": 100},
+      {"type": "npc::Walker", "speed": 0},
+      {"type": "npc::Soldier", "sight_range": 0, "hearing_range": 20, "patrol_radius": 0},
+      {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.6, "center": [0, 0.81, 0]}]}],
   "objects": [
     {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "Collider", "size": [200, 1, 200]}]},
     {"name": "Wall", "position": [0, 1.5, -6], "components": [{"type": "Collider", "size": [4, 3, 0.5]}]},

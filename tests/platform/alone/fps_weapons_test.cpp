@@ -1,5 +1,12 @@
 // The player's weapons: damage by hit box, fire modes and rate, magazines and reload, the
 // sights, melee, grenades and their falloff, and switching.
+//
+//   Rounds      hit boxes and range, shotgun pellets, fire modes and rate
+//   Magazines   reload from the reserve, a reload dropped when the gun is put away
+//   Spread      the sights, the body's state, bloom; recoil; enemies hearing shots
+//   Melee       blades and gun butts at arm's length
+//   Grenades    falloff, shelter, the arc and fuse, the quick throw
+//   Switching   slots, next and previous, wheel, pad; a dead player; unknown names
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +17,7 @@
 
 #include "platform/fps/grenades.hpp"
 #include "platform/fps/hits.hpp"
+#include "platform/npc/soldier.hpp"
 #include "platform/alone/fps_arena.hpp"
 
 namespace tharvos {
@@ -154,48 +162,129 @@ TEST_F(Weapons, PuttingAGunAwayDropsItsReload) {
 // they scatter. Each round kicks the view up, and it settles back.
 TEST_F(Weapons, TheSightsNarrowTheViewAndTheSpread) {
     gun(0).spread = 8.0f;
-    npc::Health& enemy = spawn({0, 0, 10});
-    auto head_shots = [&](bool aiming) {
+    // Twenty rounds at a head 10 m off, each after the view has settled; a dead enemy is
+    // replaced by a fresh one.
+    auto head_hits = [&](bool aiming) {
+        frame_with([](fps::Controls& k) { k.reloadPress = true; });  // a full magazine for each
+        game.seconds(1.1);
+        npc::Health* target = &spawn({0, 0, 10});
         int hits = 0;
         for (int i = 0; i < 20; ++i) {
+            if (target->dead()) {
+                game.engine().world().destroy(target->object());
+                target = &spawn({0, 0, 10});
+            }
             aim_at({0, 1.7f, 10});
-            const float before = enemy.health();
+            const float before = target->health();
             frame_with([&](fps::Controls& k) { k.firePress = k.fireHold = true, k.zoomHold = aiming; });
-            hits += enemy.health() < before;
-            enemy.take_damage(-1.0f);
-            hold(8, [&](fps::Controls& k) { k.zoomHold = aiming; });
-            if (enemy.dead()) return hits;
+            hits += before - target->health() == 50.0f;
+            hold(40, [&](fps::Controls& k) { k.zoomHold = aiming; });
         }
+        game.engine().world().destroy(target->object());
+        game.frames(1);
         return hits;
     };
     hold(60, [](fps::Controls& k) { k.zoomHold = true; });
     EXPECT_NEAR(eye().field_of_view, 40.0f, 0.5f);
     EXPECT_TRUE(gun(0).aiming());
-    EXPECT_EQ(head_shots(true), 2) << "two head shots kill; every round on target";
-    game.engine().world().destroy(enemy.object());
+    EXPECT_EQ(head_hits(true), 20) << "down the sights every round keeps to the line of sight";
     game.frames(60);
     EXPECT_NEAR(eye().field_of_view, eye().normal_field_of_view, 0.5f);
-
-    npc::Health& other = spawn({0, 0, 10});
-    int hip = 0;
-    for (int i = 0; i < 20; ++i) {
-        aim_at({0, 1.7f, 10});
-        const float before = other.health();
-        pull_trigger();
-        hip += other.health() < before;
-        if (other.dead()) break;
-        game.frames(8);
-    }
-    EXPECT_LT(hip, 4) << "from the hip, rounds scatter off a head at 10 m";
+    // From the hip they scatter over a cone 2.8 m across at 10 m: few meet the head.
+    EXPECT_LT(head_hits(false), 5);
+    EXPECT_EQ(gun(0).ammo(), 10) << "every pull fired";
 
     aim_at({0, 1.6f, 10});
-    const float level = eye().object().world_rotation().y;
     pull_trigger();
     const Vec3 kicked = eye().object().world_rotation() * Vec3{0, 0, 1};
     EXPECT_GT(kicked.y, std::sin(glm::radians(1.0f))) << "the view kicks up";
     game.seconds(1.0);
     EXPECT_NEAR((eye().object().world_rotation() * Vec3{0, 0, 1}).y, 0.0f, 0.01f) << "and settles";
-    (void)level;
+}
+
+struct SpreadCase {
+    const char* what;
+    bool jump;  // first
+    void (*held)(fps::Controls&);
+    int frames;
+    float spread;  // degrees
+};
+
+// The test gun: 2 degrees from the hip, 0.5 down the sights; walking at full speed widens by
+// 60 %, the air doubles, a crouch narrows by 30 %.
+const SpreadCase kSpreads[] = {
+    {"standing", false, [](fps::Controls&) {}, 30, 2.0f},
+    {"sights", false, [](fps::Controls& k) { k.zoomHold = true; }, 30, 0.5f},
+    {"crouched", false, [](fps::Controls& k) { k.crouchHold = true; }, 30, 1.4f},
+    {"walking", false, [](fps::Controls& k) { k.moveY = 1; }, 60, 3.2f},
+    {"walking_down_the_sights", false, [](fps::Controls& k) { k.moveY = 1, k.zoomHold = true; }, 60, 0.5f * 1.36f},
+    {"in_the_air", true, [](fps::Controls&) {}, 8, 4.0f},
+};
+
+TEST_F(Weapons, SpreadFollowsTheSightsAndTheBody) {
+    gun(0).spread = 2.0f;
+    gun(0).aim_spread = 0.5f;
+    for (const SpreadCase& c : kSpreads) {
+        SCOPED_TRACE(c.what);
+        body().set_world_position({-20, 0, 20});
+        game.frames(60);
+        if (c.jump) frame_with([](fps::Controls& k) { k.jumpPress = true; });
+        hold(c.frames, c.held);  // read as the last held frame left it
+        EXPECT_NEAR(gun(0).current_spread(), c.spread, 0.02f);
+    }
+}
+
+// Each shot widens the spread by its bloom, up to the most; it narrows again at rest.
+TEST_F(Weapons, ShotsBloomTheSpread) {
+    gun(0).spread = 1.0f;
+    gun(0).bloom = 0.5f;
+    gun(0).bloom_max = 2.0f;
+    gun(0).bloom_recovery = 2.0f;
+    pull_trigger();
+    EXPECT_NEAR(gun(0).current_spread(), 1.5f, 1e-4f);
+    frame_with([](fps::Controls& k) { k.fireModePress = true; });  // auto
+    frame_with([](fps::Controls& k) { k.firePress = k.fireHold = true; });
+    hold(59, [](fps::Controls& k) { k.fireHold = true; });
+    EXPECT_NEAR(gun(0).current_spread(), 3.0f, 0.05f) << "held at the most";
+    game.seconds(0.5);
+    EXPECT_NEAR(gun(0).current_spread(), 2.0f, 0.05f);
+    game.seconds(1.0);
+    EXPECT_NEAR(gun(0).current_spread(), 1.0f, 1e-4f);
+}
+
+enum class Noise { Shot, Blade, Blast };
+
+struct EarshotCase {
+    const char* what;
+    float distance;  // of the listener, behind the player
+    Noise noise;
+    npc::Soldier::Mind mind;
+};
+
+// The listener hears 20 m and sees nothing.
+constexpr EarshotCase kEarshots[] = {
+    {"a_shot_within_earshot", 15.0f, Noise::Shot, npc::Soldier::Mind::Search},
+    {"a_shot_beyond_it", 25.0f, Noise::Shot, npc::Soldier::Mind::Patrol},
+    {"a_blade_is_quiet", 15.0f, Noise::Blade, npc::Soldier::Mind::Patrol},
+    {"a_blast_within_earshot", 15.0f, Noise::Blast, npc::Soldier::Mind::Search},
+};
+
+TEST_F(Weapons, EnemiesWithinEarshotHearEveryShot) {
+    for (const EarshotCase& c : kEarshots) {
+        SCOPED_TRACE(c.what);
+        Object* listener = game.engine().instantiate(*game.engine().active_scene()->prefab("Listener"),
+                                                     {12, 0, -c.distance}, Quat{1, 0, 0, 0});
+        game.frames(2);
+        const auto* mind = listener->get<npc::Soldier>();
+        ASSERT_EQ(mind->mind(), npc::Soldier::Mind::Patrol);
+        if (c.noise == Noise::Shot) pull_trigger();
+        if (c.noise == Noise::Blade) frame_with([](fps::Controls& k) { k.meleePress = true; });
+        if (c.noise == Noise::Blast) fps::Grenades::explode(game.engine(), {.position = {12, 0.1f, -3}, .damage = 100, .radius = 5});
+        game.frames(2);
+        EXPECT_EQ(mind->mind(), c.mind);
+        game.engine().world().destroy(*listener);
+        game.frames(60);
+    }
 }
 
 struct MeleeCase {
