@@ -160,6 +160,11 @@ void NavGrid::straighten(const Vec3& from, const Vec3& to, std::vector<Vec3>& po
 void NavGrid::find_path(const Vec3& from, const Vec3& to, std::vector<Vec3>& way) const {
     way.clear();
     if (empty()) return;
+    // Most ways on an open map are straight: no search for those.
+    if (free(index_of(from)) && free(index_of(to)) && clear_line(from, to)) {
+        way.push_back(to);
+        return;
+    }
     const auto start = nearest_free(from);
     const auto goal = nearest_free(to);
     if (!start || !goal) return;
