@@ -47,8 +47,8 @@ public:
     float patrol_pace = 0.5f;      // of its walking speed
     // Difficulty: accuracy and reaction get better by this share with every stage after the
     // first, up to the stage `stage_limit`.
-    float stage_step = 0.03f;
-    int32_t stage_limit = 20;
+    float stage_step = 0.02f;
+    int32_t stage_limit = 21;
     std::string target_tag = "Player";
 
     Mind mind() const { return mind_; }
