@@ -269,6 +269,27 @@ TEST_F(Enemies, KilledItDiesOnceFallsStopsShootingAndGoes) {
     EXPECT_EQ(lost(), lost_then) << "a dead enemy went on shooting";
 }
 
+// Seeing the player past the wall's end, it runs behind the wall; with the player out of
+// sight there, it comes out again after its wait to find him.
+TEST_F(Enemies, ItTakesCoverBehindATallWallAndComesOutToFindThePlayer) {
+    Object& enemy = spawn({10, 0, 18});
+    auto& soldier = *enemy.get<npc::Soldier>();
+    soldier.cover_radius = 12.0f;
+    soldier.cover_seconds = 2.0f;
+    soldier.patrol_pace = 0.0f;  // it stands, looking at the player, until it sees him
+    auto behind_the_wall = [&] {
+        const Vec3 at = enemy.world_position();
+        return std::abs(at.x) < 4.5f && at.z > 10.2f && at.z < 12.0f;
+    };
+    game.seconds(4.0);
+    EXPECT_EQ(soldier.mind(), npc::Soldier::Mind::Fight);
+    EXPECT_TRUE(behind_the_wall()) << "no cover taken";
+    EXPECT_FALSE(soldier.sees_player()) << "the wall should hide the player";
+    game.seconds(8.0);
+    EXPECT_FALSE(behind_the_wall()) << "stayed in cover";
+    EXPECT_TRUE(soldier.sees_player());
+}
+
 // Hurt from outside its view, it turns on the player.
 TEST_F(Enemies, AHitTurnsItOnThePlayer) {
     Object& enemy = spawn({0, 0, -20}, false);

@@ -111,17 +111,16 @@ void Soldier::start_fight(double now) {
     take_cover(now);
 }
 
-bool Soldier::take_cover(double now) {
-    if (cover_radius <= 0.0f || now < cover_rested_at_ || !walker_) return false;
+void Soldier::take_cover(double now) {
+    if (cover_radius <= 0.0f || now < cover_rested_at_ || !walker_) return;
     Navigation* navigation = Navigation::of(engine().world());
-    if (!navigation) return false;
+    if (!navigation) return;
     const auto spot = navigation->grid().find_cover(object().world_position(), target_->world_position(), cover_radius,
                                                     keep_distance * kCoverNearFactor, range * kCoverFarFactor);
-    if (!spot) return false;
+    if (!spot) return;
     in_cover_ = true;
     cover_ = *spot;
     cover_until_ = std::numeric_limits<double>::infinity();  // the wait starts once it is there
-    return true;
 }
 
 void Soldier::alert(const Vec3& where) {

@@ -70,7 +70,7 @@ private:
     void listen();
     void look(double now);
     void start_fight(double now);
-    bool take_cover(double now);
+    void take_cover(double now);
     void move(double now);
     void patrol(double now);
     void fight(double now);
