@@ -11,7 +11,6 @@
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
 #include "platform/fps/player.hpp"
-#include "platform/npc/hearing.hpp"
 #include "platform/npc/health.hpp"
 #include "platform/npc/nav_grid.hpp"
 #include "platform/npc/navigation.hpp"
@@ -211,7 +210,7 @@ TEST_F(Enemies, ItNoticesByWhatItSeesAndHears) {
         soldier.patrol_pace = 0.0f;
         soldier.hearing_range = c.hearing;
         game.frames(1);
-        if (c.shot) npc::hear_gunshot(game.engine().world(), {0, 1.5f, 0});
+        if (c.shot) player().report_shot();
         game.seconds(6.0);
         EXPECT_EQ(soldier.mind() == npc::Soldier::Mind::Fight, c.fights);
     }
@@ -268,6 +267,27 @@ TEST_F(Enemies, KilledItDiesOnceFallsStopsShootingAndGoes) {
     game.seconds(npc::Health::kBodyRemovalSeconds);
     EXPECT_TRUE(game.engine().world().find_all_live<npc::Health>().empty()) << "the body stayed";
     EXPECT_EQ(lost(), lost_then) << "a dead enemy went on shooting";
+}
+
+// Seeing the player past the wall's end, it runs behind the wall; with the player out of
+// sight there, it comes out again after its wait to find him.
+TEST_F(Enemies, ItTakesCoverBehindATallWallAndComesOutToFindThePlayer) {
+    Object& enemy = spawn({10, 0, 18});
+    auto& soldier = *enemy.get<npc::Soldier>();
+    soldier.cover_radius = 12.0f;
+    soldier.cover_seconds = 2.0f;
+    soldier.patrol_pace = 0.0f;  // it stands, looking at the player, until it sees him
+    auto behind_the_wall = [&] {
+        const Vec3 at = enemy.world_position();
+        return std::abs(at.x) < 4.5f && at.z > 10.2f && at.z < 12.0f;
+    };
+    game.seconds(4.0);
+    EXPECT_EQ(soldier.mind(), npc::Soldier::Mind::Fight);
+    EXPECT_TRUE(behind_the_wall()) << "no cover taken";
+    EXPECT_FALSE(soldier.sees_player()) << "the wall should hide the player";
+    game.seconds(8.0);
+    EXPECT_FALSE(behind_the_wall()) << "stayed in cover";
+    EXPECT_TRUE(soldier.sees_player());
 }
 
 // Hurt from outside its view, it turns on the player.

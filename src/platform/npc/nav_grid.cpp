@@ -42,11 +42,12 @@ Vec3 NavGrid::centre_of(Index i, float y) const {
 }
 
 void NavGrid::block(const Footprint& f, float clearance) {
+    if (f.tall) tall_.push_back(f);
+    const Cell kind = f.tall ? Cell::Tall : Cell::Low;
     const float reach = (f.round ? f.half.x : glm::length(f.half)) + clearance;
     const Index from = index_of(f.centre - Vec3{reach, 0.0f, reach});
     const Index to = index_of(f.centre + Vec3{reach, 0.0f, reach});
     const float c = std::cos(f.yaw), s = std::sin(f.yaw);
-    const Cell kind = f.tall ? Cell::Tall : Cell::Low;
     for (int32_t z = std::max(0, from.z); z <= std::min(depth_ - 1, to.z); ++z)
         for (int32_t x = std::max(0, from.x); x <= std::min(width_ - 1, to.x); ++x) {
             const Vec3 d = centre_of({x, z}, 0.0f) - Vec3{f.centre.x, 0.0f, f.centre.z};
@@ -160,6 +161,11 @@ void NavGrid::straighten(const Vec3& from, const Vec3& to, std::vector<Vec3>& po
 void NavGrid::find_path(const Vec3& from, const Vec3& to, std::vector<Vec3>& way) const {
     way.clear();
     if (empty()) return;
+    // Most ways on an open map are straight: no search for those.
+    if (free(index_of(from)) && free(index_of(to)) && clear_line(from, to)) {
+        way.push_back(to);
+        return;
+    }
     const auto start = nearest_free(from);
     const auto goal = nearest_free(to);
     if (!start || !goal) return;
@@ -167,6 +173,46 @@ void NavGrid::find_path(const Vec3& from, const Vec3& to, std::vector<Vec3>& way
     if (!found_.empty()) straighten(from, to, way);
 }
 
+
+// True when the stretch from a to b crosses the footprint itself (not widened): cells are too
+// coarse for this, a wall's end would hide whoever stands half a cell past it.
+bool NavGrid::crosses(const Footprint& f, Vec2 a, Vec2 b) {
+    const Vec2 centre{f.centre.x, f.centre.z};
+    if (f.round) {
+        const Vec2 along = b - a;
+        const float length2 = glm::dot(along, along);
+        const float t = length2 > 0.0f ? std::clamp(glm::dot(centre - a, along) / length2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(a + along * t - centre) <= f.half.x;
+    }
+    // Into the box's own axes, then the stretch against its two pairs of sides.
+    const float c = std::cos(f.yaw), s = std::sin(f.yaw);
+    auto local = [&](Vec2 p) {
+        const Vec2 d = p - centre;
+        return Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+    };
+    const Vec2 from = local(a), along = local(b) - from;
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(along[axis]) < 1e-6f) {
+            if (std::abs(from[axis]) > f.half[axis]) return false;
+            continue;
+        }
+        float t0 = (-f.half[axis] - from[axis]) / along[axis];
+        float t1 = (f.half[axis] - from[axis]) / along[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// A tall obstacle stands within kCoverReach of `spot` on the way `towards` the threat.
+bool NavGrid::hidden_from(const Vec3& spot, Vec2 towards) const {
+    const Vec2 from{spot.x, spot.z};
+    const Vec2 to = from + towards * kCoverReach;
+    return std::any_of(tall_.begin(), tall_.end(), [&](const Footprint& f) { return crosses(f, from, to); });
+}
 
 std::optional<Vec3> NavGrid::find_cover(const Vec3& from, const Vec3& threat, float radius, float near,
                                         float far) const {
@@ -184,13 +230,7 @@ std::optional<Vec3> NavGrid::find_cover(const Vec3& from, const Vec3& threat, fl
             const float to_threat = glm::length(away);
             if (distance > radius || distance >= best_distance || to_threat < near || to_threat > far) continue;
             away /= to_threat;
-            // The obstacle must stand right beside the spot, on the threat's side.
-            bool hidden = false;
-            for (const float probe : {1.0f, 2.0f}) {
-                const float metres = probe * cell_size_;
-                hidden = hidden || cell(index_of({spot.x + away.x * metres, 0.0f, spot.z + away.y * metres})) == Cell::Tall;
-            }
-            if (!hidden) continue;
+            if (!hidden_from(spot, away)) continue;
             best_distance = distance;
             best = spot;
         }

@@ -58,6 +58,8 @@ public:
     // Into `way`, whose room is kept: once warm, a search allocates nothing.
     void find_path(const Vec3& from, const Vec3& to, std::vector<Vec3>& way) const;
 
+    static constexpr float kCoverReach = 2.0f;  // metres: cover stands this close to the spot
+
     // A free spot within `radius` of `from` with a tall obstacle between it and `threat`,
     // between `near` and `far` metres from the threat; the nearest such spot to `from`.
     std::optional<Vec3> find_cover(const Vec3& from, const Vec3& threat, float radius, float near, float far) const;
@@ -67,12 +69,15 @@ private:
     // Into found_: the cells from start to goal, none when there is no way.
     void search(Index start, Index goal) const;
     void straighten(const Vec3& from, const Vec3& to, std::vector<Vec3>& way) const;
+    static bool crosses(const Footprint& footprint, Vec2 a, Vec2 b);
+    bool hidden_from(const Vec3& spot, Vec2 towards) const;
 
     Vec2 low_{0.0f};
     float cell_size_ = 1.0f;
     int32_t width_ = 0;
     int32_t depth_ = 0;
     std::vector<Cell> cells_;
+    std::vector<Footprint> tall_;  // what hides those behind it
     // The search's working state, kept so that a search allocates nothing once warm.
     mutable std::vector<float> cost_;
     mutable std::vector<int32_t> came_from_;

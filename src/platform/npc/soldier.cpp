@@ -10,7 +10,6 @@
 #include "platform/framework_hooks.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
-#include "platform/npc/hearing.hpp"
 #include "platform/npc/navigation.hpp"
 #include "platform/npc/walker.hpp"
 
@@ -49,6 +48,7 @@ void Soldier::on_start() {
     if (health_) health_was_ = health_->health();
     stage_ = hooks::enemy_stage();
     if (target_) target_was_ = target_->world_position();
+    if (player_) shots_heard_ = player_->shots_fired();
     // Enemies placed together do not all look in the same frame.
     next_look_ = time().now() + kLookSeconds * engine().random("enemies").range(0.0f, 1.0f);
 }
@@ -111,17 +111,16 @@ void Soldier::start_fight(double now) {
     take_cover(now);
 }
 
-bool Soldier::take_cover(double now) {
-    if (cover_radius <= 0.0f || now < cover_rested_at_ || !walker_) return false;
+void Soldier::take_cover(double now) {
+    if (cover_radius <= 0.0f || now < cover_rested_at_ || !walker_) return;
     Navigation* navigation = Navigation::of(engine().world());
-    if (!navigation) return false;
+    if (!navigation) return;
     const auto spot = navigation->grid().find_cover(object().world_position(), target_->world_position(), cover_radius,
                                                     keep_distance * kCoverNearFactor, range * kCoverFarFactor);
-    if (!spot) return false;
+    if (!spot) return;
     in_cover_ = true;
     cover_ = *spot;
     cover_until_ = std::numeric_limits<double>::infinity();  // the wait starts once it is there
-    return true;
 }
 
 void Soldier::alert(const Vec3& where) {
@@ -142,6 +141,14 @@ void Soldier::hurt() {
         mind_ = Mind::Fight;
     }
     if (!in_cover_) take_cover(now);
+}
+
+// The player's shots carry to it within its hearing.
+void Soldier::listen() {
+    if (!player_ || player_->shots_fired() == shots_heard_) return;
+    shots_heard_ = player_->shots_fired();
+    const Vec3 shooter = target_->world_position();
+    if (glm::length(shooter - object().world_position()) <= hearing_range) alert(shooter);
 }
 
 void Soldier::patrol(double now) {
@@ -226,16 +233,11 @@ void Soldier::on_frame() {
     // Hurt by whatever the player did (a shot, a grenade): it knows where he is.
     if (health_ && health_->health() < health_was_) hurt();
     if (health_) health_was_ = health_->health();
+    listen();
     if (now >= next_look_) look(now);
     if (mind_ == Mind::Fight && !seeing_ && now - last_seen_at_ > forget_seconds && !in_cover_) mind_ = Mind::Search;
     move(now);
     shoot(now);
-}
-
-void hear_gunshot(const World& world, const Vec3& where) {
-    world.each_live<Soldier>([&](Soldier& soldier) {
-        if (glm::length(soldier.object().world_position() - where) <= soldier.hearing_range) soldier.alert(where);
-    });
 }
 
 THARVOS_BEHAVIOUR(npc::Soldier) {

@@ -47,8 +47,8 @@ public:
     float patrol_pace = 0.5f;      // of its walking speed
     // Difficulty: accuracy and reaction get better by this share with every stage after the
     // first, up to the stage `stage_limit`.
-    float stage_step = 0.03f;
-    int32_t stage_limit = 20;
+    float stage_step = 0.02f;
+    int32_t stage_limit = 21;
     std::string target_tag = "Player";
 
     Mind mind() const { return mind_; }
@@ -57,7 +57,8 @@ public:
     float skill() const;
     // The chance that one shot hits a player `distance` metres off moving at `speed` m/s.
     float hit_chance(float distance, float speed) const;
-    // A shot was heard at `where`: it goes to look, unless it is fighting the player in sight.
+    // Something gave the player away at `where` (a shot): it goes to look, unless it is fighting
+    // the player in sight.
     void alert(const Vec3& where);
 
 protected:
@@ -66,9 +67,10 @@ protected:
 
 private:
     bool can_see() const;
+    void listen();
     void look(double now);
     void start_fight(double now);
-    bool take_cover(double now);
+    void take_cover(double now);
     void move(double now);
     void patrol(double now);
     void fight(double now);
@@ -82,6 +84,7 @@ private:
     Walker* walker_ = nullptr;
     Health* health_ = nullptr;
     float health_was_ = 0.0f;  // as of the latest frame
+    uint64_t shots_heard_ = 0;  // the player's shots it has heard or been too far to hear
     int32_t stage_ = 1;
     Mind mind_ = Mind::Patrol;
     bool seeing_ = false;

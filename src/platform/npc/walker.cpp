@@ -90,7 +90,9 @@ void Walker::plan(const Vec3& goal) {
 // Where to head for now on the way to `goal`: the next point of its way round the obstacles.
 Vec3 Walker::next_point(const Vec3& goal) {
     if (!navigation_) return goal;
-    if (!planned_ || flat_distance(goal, planned_for_) > kRegoalDistance || time().now() >= replan_at_) plan(goal);
+    // A goal far off may move further before its way is worth looking for again.
+    const float regoal = std::max(kRegoalDistance, kRegoalShare * flat_distance(object().world_position(), goal));
+    if (!planned_ || flat_distance(goal, planned_for_) > regoal || time().now() >= replan_at_) plan(goal);
     const Vec3 here = object().world_position();
     while (next_ + 1 < path_.size() && flat_distance(here, path_[next_]) < kWaypointReached) ++next_;
     // No way there at all (shut in, or the goal walled off): straight on, sliding along walls.

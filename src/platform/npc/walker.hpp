@@ -21,7 +21,9 @@ class Navigation;
 class Walker : public Behaviour {
 public:
     static constexpr float kPersonalSpace = 1.2f;  // metres kept from other walking enemies
-    static constexpr float kRegoalDistance = 1.0f;  // a goal moved this far is looked for again
+    // A goal that moved this far, or this share of the distance to it, is looked for again.
+    static constexpr float kRegoalDistance = 1.0f;
+    static constexpr float kRegoalShare = 0.2f;
     static constexpr std::size_t kPathRoom = 64;    // turns on a way, kept so walking allocates nothing
 
     float speed = 1.5f;          // metres per second
