@@ -13,6 +13,7 @@
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/player.hpp"
+#include "platform/npc/hearing.hpp"
 #include "platform/npc/health.hpp"
 #include "platform/npc/soldier.hpp"
 
@@ -59,7 +60,7 @@ void BM_SecondWaveFight(benchmark::State& state) {
         const auto swing = static_cast<float>(std::fmod(strafed, 2.0 * kStrafeWidth));
         const float offset = swing < kStrafeWidth ? swing : 2.0f * kStrafeWidth - swing;
         player.set_world_position(post + glm::normalize(across) * (offset - kStrafeWidth * 0.5f));
-        if (++frame % kFramesPerShot == 0) body.report_shot();
+        if (++frame % kFramesPerShot == 0) npc::hear_gunshot(engine.world(), player.world_position());
         engine.step(1.0 / 60.0);
     }
 

@@ -11,6 +11,7 @@
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
 #include "platform/fps/player.hpp"
+#include "platform/npc/hearing.hpp"
 #include "platform/npc/health.hpp"
 #include "platform/npc/nav_grid.hpp"
 #include "platform/npc/navigation.hpp"
@@ -210,7 +211,7 @@ TEST_F(Enemies, ItNoticesByWhatItSeesAndHears) {
         soldier.patrol_pace = 0.0f;
         soldier.hearing_range = c.hearing;
         game.frames(1);
-        if (c.shot) player().report_shot();
+        if (c.shot) npc::hear_gunshot(game.engine().world(), {0, 1.5f, 0});
         game.seconds(6.0);
         EXPECT_EQ(soldier.mind() == npc::Soldier::Mind::Fight, c.fights);
     }

@@ -10,6 +10,7 @@
 #include "platform/framework_hooks.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
+#include "platform/npc/hearing.hpp"
 #include "platform/npc/navigation.hpp"
 #include "platform/npc/walker.hpp"
 
@@ -48,7 +49,6 @@ void Soldier::on_start() {
     if (health_) health_was_ = health_->health();
     stage_ = hooks::enemy_stage();
     if (target_) target_was_ = target_->world_position();
-    if (player_) shots_heard_ = player_->shots_fired();
     // Enemies placed together do not all look in the same frame.
     next_look_ = time().now() + kLookSeconds * engine().random("enemies").range(0.0f, 1.0f);
 }
@@ -143,14 +143,6 @@ void Soldier::hurt() {
     if (!in_cover_) take_cover(now);
 }
 
-// The player's shots carry to it within its hearing.
-void Soldier::listen() {
-    if (!player_ || player_->shots_fired() == shots_heard_) return;
-    shots_heard_ = player_->shots_fired();
-    const Vec3 shooter = target_->world_position();
-    if (glm::length(shooter - object().world_position()) <= hearing_range) alert(shooter);
-}
-
 void Soldier::patrol(double now) {
     const Vec3 here = object().world_position();
     if (!wandering_ || flat_distance(here, wander_to_) < kArrived || now >= wander_until_) {
@@ -233,11 +225,16 @@ void Soldier::on_frame() {
     // Hurt by whatever the player did (a shot, a grenade): it knows where he is.
     if (health_ && health_->health() < health_was_) hurt();
     if (health_) health_was_ = health_->health();
-    listen();
     if (now >= next_look_) look(now);
     if (mind_ == Mind::Fight && !seeing_ && now - last_seen_at_ > forget_seconds && !in_cover_) mind_ = Mind::Search;
     move(now);
     shoot(now);
+}
+
+void hear_gunshot(const World& world, const Vec3& where) {
+    world.each_live<Soldier>([&](Soldier& soldier) {
+        if (glm::length(soldier.object().world_position() - where) <= soldier.hearing_range) soldier.alert(where);
+    });
 }
 
 THARVOS_BEHAVIOUR(npc::Soldier) {

@@ -57,8 +57,7 @@ public:
     float skill() const;
     // The chance that one shot hits a player `distance` metres off moving at `speed` m/s.
     float hit_chance(float distance, float speed) const;
-    // Something gave the player away at `where` (a shot): it goes to look, unless it is fighting
-    // the player in sight.
+    // A shot was heard at `where`: it goes to look, unless it is fighting the player in sight.
     void alert(const Vec3& where);
 
 protected:
@@ -67,7 +66,6 @@ protected:
 
 private:
     bool can_see() const;
-    void listen();
     void look(double now);
     void start_fight(double now);
     void take_cover(double now);
@@ -84,7 +82,6 @@ private:
     Walker* walker_ = nullptr;
     Health* health_ = nullptr;
     float health_was_ = 0.0f;  // as of the latest frame
-    uint64_t shots_heard_ = 0;  // the player's shots it has heard or been too far to hear
     int32_t stage_ = 1;
     Mind mind_ = Mind::Patrol;
     bool seeing_ = false;
