@@ -35,3 +35,9 @@ pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 # Arabic-script text: letter joining and visual order for the left-to-right text renderer
 # (Debian: libfribidi-dev).
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# The desktop host: the window, input and sound device (SDL2), texts (SDL2_ttf), sound
+# (SDL2_mixer), OpenGL through libepoxy and screenshots as PNG (Debian: libsdl2-dev,
+# libsdl2-ttf-dev, libsdl2-mixer-dev, libepoxy-dev, libpng-dev).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

@@ -37,6 +37,29 @@ std::string read_choice(std::optional<int32_t>& out, const std::string& text, in
     return {};
 }
 
+std::string read_seconds(std::optional<double>& out, const std::string& text) {
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !(value >= 0.0) || value > 86400.0)
+        return fmt::format("expected seconds from 0 to 86400, got \"{}\"", text);
+    out = value;
+    return {};
+}
+
+std::string read_window(std::optional<std::pair<int, int>>& out, const std::string& text) {
+    int width = 0, height = 0;
+    const char* end = text.data() + text.size();
+    auto [x, ec] = std::from_chars(text.data(), end, width);
+    if (ec == std::errc{} && x != end && *x == 'x') {
+        auto [tail, ec2] = std::from_chars(x + 1, end, height);
+        if (ec2 == std::errc{} && tail == end && width >= 64 && height >= 64 && width <= 16384 && height <= 16384) {
+            out = std::pair{width, height};
+            return {};
+        }
+    }
+    return fmt::format("expected WIDTHxHEIGHT, each 64 to 16384, got \"{}\"", text);
+}
+
 std::string read_optional_text(std::optional<std::string>& out, const std::string& text) {
     if (text.empty()) return "expected a value, got an empty one";
     out = text;
@@ -46,7 +69,7 @@ std::string read_optional_text(std::optional<std::string>& out, const std::strin
 const std::vector<OptionEntry>& option_table() {
     static const std::vector<OptionEntry> table = {
         {"--headless", "",
-         "run without a window, at a fixed 1/60 s step (the only host so far: without it the game runs headless too)",
+         "run without a window, at a fixed 1/60 s step (without it the game opens its window)",
          [](CommandLine& c, const std::string&) {
              c.headless = true;
              return std::string();
@@ -82,6 +105,19 @@ const std::vector<OptionEntry>& option_table() {
          [](CommandLine& c, const std::string& v) { return read_choice(c.map, v, 3); }},
         {"--stage", "S", "with --map: the stage to start (1 to 100)",
          [](CommandLine& c, const std::string& v) { return read_choice(c.stage, v, 100); }},
+        {"--screenshot", "FILE", "write the frame shown --after seconds in (after the --script, if any) as a PNG, then exit",
+         [](CommandLine& c, const std::string& v) { return read_optional_text(c.screenshot, v); }},
+        {"--after", "SECONDS", "with --screenshot: how long the game runs before the picture (default 1)",
+         [](CommandLine& c, const std::string& v) { return read_seconds(c.after, v); }},
+        {"--measure", "SECONDS", "play SECONDS uncapped, without vsync, then print frame times and memory as JSON",
+         [](CommandLine& c, const std::string& v) { return read_seconds(c.measure, v); }},
+        {"--window", "WxH", "open the window WIDTH by HEIGHT (default 1280x720)",
+         [](CommandLine& c, const std::string& v) { return read_window(c.window, v); }},
+        {"--touch", "", "turn the touch layout on, with the mouse as a finger",
+         [](CommandLine& c, const std::string&) {
+             c.touch = true;
+             return std::string();
+         }},
         {"--help", "", "print this list and exit",
          [](CommandLine& c, const std::string&) {
              c.help = true;
@@ -130,6 +166,7 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args) {
             return result;
         }
     }
+    const CommandLine& o = result.options;
     if (result.options.map.has_value() != result.options.stage.has_value())
         result.error = result.options.map ? "--map: needs --stage S too" : "--stage: needs --map M too";
     else if (result.options.script && (result.options.autoplay || result.options.map))
@@ -137,6 +174,12 @@ CommandLineResult parse_command_line(const std::vector<std::string>& args) {
                                    result.options.autoplay ? "--autoplay" : "--map");
     else if (result.options.script && result.options.frames)
         result.error = "--frames: cannot be combined with --script (the script says how long to run)";
+    else if (o.after && !o.screenshot)
+        result.error = "--after: only with --screenshot";
+    else if (o.headless && (o.screenshot || o.measure))
+        result.error = fmt::format("{}: needs the window, not --headless", o.screenshot ? "--screenshot" : "--measure");
+    else if (o.screenshot && o.measure)
+        result.error = "--measure: cannot be combined with --screenshot";
     return result;
 }
 
@@ -148,7 +191,7 @@ std::string command_line_help() {
         text += fmt::format("  {:<18} {}\n", left, entry.help);
     }
     text += "\nexit codes: 0 done, 1 the game could not start or a script expectation failed,\n"
-            "            2 a bad option or a bad script command\n";
+            "            2 a bad option or a bad script command, 3 no display to open the window on\n";
     return text;
 }
 

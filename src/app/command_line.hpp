@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tharvos {
@@ -20,6 +21,12 @@ struct CommandLine {
     std::optional<int32_t> map;      // start this map's stage directly (with `stage`)
     std::optional<int32_t> stage;
     bool help = false;
+    // The desktop window's runs for tests and pictures.
+    std::optional<std::string> screenshot;  // a PNG of the frame --after seconds in
+    std::optional<double> after;
+    std::optional<double> measure;  // seconds to play uncapped, then one JSON line of frame times
+    bool touch = false;             // the touch layout, with the mouse as a finger
+    std::optional<std::pair<int, int>> window;  // the window's width and height
 };
 
 struct CommandLineResult {

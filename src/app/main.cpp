@@ -1,6 +1,7 @@
-// tharvos: starts the game on the menu scene, on the host the command line chooses. Until the
-// desktop window exists every run is headless; with --script the QA driver plays it.
+// tharvos: starts the game on the menu scene, on the host the command line chooses: the
+// desktop window, or headless with --headless; with --script the QA driver plays it.
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -16,6 +18,7 @@
 #include "app/command_line.hpp"
 #include "app/qa_driver.hpp"
 #include "engine/engine.hpp"
+#include "engine/host/desktop_host.hpp"
 #include "engine/host/headless_host.hpp"
 #include "engine/store/store.hpp"
 #include "game/frontend/menu_manager.hpp"
@@ -27,6 +30,12 @@ namespace fs = std::filesystem;
 
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
+constexpr int kNoDisplay = 3;  // scripts/play then runs the headless demo
+
+// The UI's font: Debian's DejaVu Sans Bold covers Latin, Cyrillic and the Arabic presentation
+// forms; Noto Sans is the fallback.
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
 
 int fail(int code, const std::string& line) {
     std::cerr << "tharvos: " << line << std::endl;
@@ -49,13 +58,62 @@ ScriptSource open_script(const std::string& script) {
     return {std::move(file), {}};
 }
 
-// The host --headless asks for. The headless host is the only one so far, so a run without
-// --headless gets it too, and its log says so; the desktop host will be the other choice.
-std::unique_ptr<tharvos::Host> make_host(bool headless, tharvos::EngineOptions engine_options,
-                                         std::optional<std::chrono::sys_seconds> fixed_clock) {
-    auto host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
-    if (!headless) host->engine().log().write("No window yet: running headless, as with --headless");
-    return host;
+// Whether there is anywhere to open a window: a display, or a video driver chosen outright
+// (SDL_VIDEODRIVER=offscreen draws without one).
+bool has_display() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+std::string font_file() {
+    std::error_code ignored;
+    for (const char* file : kFontFiles)
+        if (fs::exists(file, ignored)) return file;
+    return kFontFiles[0];  // the renderer's error then names the file it wanted
+}
+
+// Resident memory in MB, from /proc/self/status; 0 where there is none.
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmRSS:")) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0.0;
+}
+
+struct HostChoice {
+    std::unique_ptr<tharvos::Host> host;
+    tharvos::DesktopHost* desktop = nullptr;  // the same host, when it is the window
+    std::string error;
+};
+
+HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions engine_options,
+                     std::optional<std::chrono::sys_seconds> fixed_clock) {
+    HostChoice choice;
+    if (options.headless) {
+        choice.host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
+        return choice;
+    }
+    tharvos::DesktopOptions desktop;
+    // Scripts and pictures step fixed frames, so they show the same thing on every machine.
+    desktop.fixed_step = options.script || options.screenshot;
+    desktop.vsync = !options.measure;
+    desktop.record_frames = options.measure.has_value();
+    desktop.touch = options.touch;
+    if (options.window) std::tie(desktop.width, desktop.height) = *options.window;
+    desktop.font_file = font_file();
+    auto host = tharvos::DesktopHost::open(std::move(engine_options), fixed_clock, desktop, choice.error);
+    choice.desktop = host.get();
+    choice.host = std::move(host);
+    return choice;
+}
+
+void print_measure(const tharvos::DesktopHost& host, std::ostream& out) {
+    const tharvos::FrameStats stats = host.stats();
+    out << fmt::format(R"({{"frames": {}, "mean_ms": {:.3f}, "p99_ms": {:.3f}, "first_frame_ms": {:.1f}, "rss_mb": {:.1f}}})",
+                       stats.frames, stats.mean_ms, stats.p99_ms, stats.first_frame_ms, resident_mb())
+        << std::endl;
 }
 
 int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
@@ -83,7 +141,12 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     // A seed or a script asks for a run that replays exactly, date-driven behaviour included.
     const auto fixed_clock =
         options.seed || options.script ? std::optional(tharvos::kReplayClockStart) : std::nullopt;
-    const auto host = make_host(options.headless, std::move(engine_options), fixed_clock);
+    if (!options.headless && !has_display())
+        return fail(kNoDisplay, "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set, and "
+                                "no SDL_VIDEODRIVER chosen); --headless runs without one");
+    HostChoice choice = make_host(options, std::move(engine_options), fixed_clock);
+    if (!choice.host) return fail(kFailed, choice.error);
+    tharvos::Host* host = choice.host.get();
     tharvos::Engine& engine = host->engine();
     // The seed and a fixed clock are in the log so any run can be replayed with --seed.
     engine.log().write(fmt::format("Seed {}", seed));
@@ -102,7 +165,18 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
         return options.quiet ? fail(kFailed, load_error) : kFailed;
     if (options.script) {
         tharvos::QaDriver driver(*host, std::cout, std::cerr);
-        return script.file ? driver.run(*script.file, *options.script) : driver.run(std::cin, "-");
+        const int code = script.file ? driver.run(*script.file, *options.script) : driver.run(std::cin, "-");
+        if (code != 0 || !options.screenshot) return code;
+    }
+    if (options.screenshot) {
+        choice.desktop->run_seconds(options.after.value_or(1.0));
+        const std::string error = choice.desktop->screenshot(*options.screenshot);
+        return error.empty() ? 0 : fail(kFailed, error);
+    }
+    if (options.measure) {
+        choice.desktop->run_seconds(*options.measure);
+        print_measure(*choice.desktop, std::cout);
+        return 0;
     }
     if (options.autoplay) return tharvos::run_autoplay(*host, options.frames, options.map.has_value());
     if (options.frames) host->run_frames(*options.frames);

@@ -92,6 +92,7 @@ void Engine::configure_ads(const std::string& file) {
 
 void Engine::step(double unscaled_seconds) {
     time_.advance(unscaled_seconds);
+    audio_.begin_frame();
     input_.begin_frame(unscaled_seconds);
     world_.start_pending();
     while (time_.take_fixed_step()) world_.run_fixed_step();

@@ -127,8 +127,6 @@ struct StartCase {
 };
 
 const StartCase kStarts[] = {
-    {"without --headless it says it runs headless", "--frames 1", "No window yet: running headless, as with --headless",
-     "Device clock fixed"},
     {"--headless says nothing of it", "--headless --frames 1", "Seed ", "No window yet"},
     {"--seed fixes the clock and says where", "--headless --seed 5 --frames 1",
      "Device clock fixed at 2026-01-01T12:00:00Z", "No window yet"},

@@ -640,6 +640,11 @@ TEST(CommandLineOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(autoplay.options.autoplay);
     EXPECT_EQ(autoplay.options.map, 3);
     EXPECT_EQ(autoplay.options.stage, 11);
+    const auto window = parse_command_line({"--window=960x720", "--screenshot", "a.png", "--after", "2.5", "--touch"});
+    EXPECT_EQ(window.error, "");
+    EXPECT_EQ(window.options.window, (std::pair{960, 720}));
+    EXPECT_EQ(window.options.after, 2.5);
+    EXPECT_TRUE(window.options.touch);
 }
 
 TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
@@ -654,7 +659,17 @@ TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
         {{"--data-dir"}, "--data-dir: needs a value (DIR)"},
         {{"--assets="}, "--assets: expected a value, got an empty one"},
         {{"--quiet=yes"}, "--quiet: takes no value"},
-        {{"--window"}, "--window: unknown option (see --help)"},
+        {{"--windowed"}, "--windowed: unknown option (see --help)"},
+        {{"--window", "800"}, "--window: expected WIDTHxHEIGHT, each 64 to 16384, got \"800\""},
+        {{"--window", "10x10"}, "--window: expected WIDTHxHEIGHT, each 64 to 16384, got \"10x10\""},
+        {{"--window=800x600x2"}, "--window: expected WIDTHxHEIGHT, each 64 to 16384, got \"800x600x2\""},
+        {{"--measure", "-1"}, "--measure: expected seconds from 0 to 86400, got \"-1\""},
+        {{"--measure", "nan"}, "--measure: expected seconds from 0 to 86400, got \"nan\""},
+        {{"--screenshot", "a.png", "--after", "1s"}, "--after: expected seconds from 0 to 86400, got \"1s\""},
+        {{"--after", "1"}, "--after: only with --screenshot"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot: needs the window, not --headless"},
+        {{"--headless", "--measure", "2"}, "--measure: needs the window, not --headless"},
+        {{"--measure", "2", "--screenshot", "a.png"}, "--measure: cannot be combined with --screenshot"},
         {{"play.txt"}, "\"play.txt\": unexpected argument (see --help)"},
         {{"--script", "-", "--frames", "5"}, "--frames: cannot be combined with --script (the script says how long to run)"},
         {{"--map", "4", "--stage", "1"}, "--map: expected a whole number from 1 to 3, got \"4\""},
@@ -673,9 +688,10 @@ TEST(CommandLineOptions, BadValuesGetOneLineNamingTheOption) {
 TEST(CommandLineOptions, HelpListsEveryOption) {
     const std::string help = command_line_help();
     for (const char* option : {"--headless", "--script FILE", "--seed N", "--data-dir DIR", "--assets DIR", "--quiet",
-                               "--frames N", "--autoplay", "--map M", "--stage S", "--help"})
+                               "--frames N", "--autoplay", "--map M", "--stage S", "--screenshot FILE",
+                               "--after SECONDS", "--measure SECONDS", "--window WxH", "--touch", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_NE(help.find("the only host so far: without it the game runs headless too"), std::string::npos) << help;
+    EXPECT_NE(help.find("3 no display"), std::string::npos) << help;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/touch_only.hpp"
 
 namespace tharvos {
 
@@ -19,6 +20,8 @@ THARVOS_BEHAVIOUR(Text) {
         .field("align", &Text::set_align)
         .field("valign", &Text::set_valign);
 }
+
+THARVOS_BEHAVIOUR(TouchOnly) {}
 
 THARVOS_BEHAVIOUR(Image) {
     type.field("sprite", &Image::sprite)

@@ -7,6 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/touch_only.hpp"
 #include "engine/ui/ui_rect.hpp"
 
 namespace tharvos {
@@ -21,10 +22,10 @@ bool takes_hits(const Object& object) {
 
 // The last object drawn under the point in this subtree: children before the object itself,
 // the last child first.
-Object* topmost_in(Object& object, Vec2 point, Vec2 canvas) {
-    if (!object.active() || object.destroyed()) return nullptr;
+Object* topmost_in(Object& object, Vec2 point, Vec2 canvas, bool touch_layout) {
+    if (!object.active() || object.destroyed() || (!touch_layout && object.get<TouchOnly>())) return nullptr;
     for (Object* child : std::views::reverse(object.children()))
-        if (Object* hit = topmost_in(*child, point, canvas)) return hit;
+        if (Object* hit = topmost_in(*child, point, canvas, touch_layout)) return hit;
     const UiRect* rect = object.get<UiRect>();
     return rect && takes_hits(object) && rect->canvas_box(canvas).contains(point) ? &object : nullptr;
 }
@@ -41,7 +42,7 @@ Object* UiEvents::hit(Vec2 screen_point) const {
     for (const bool kept : {true, false})
         for (Object* root : std::views::reverse(world_.objects())) {
             if (root->parent() || root->survives_loads() != kept) continue;
-            if (Object* found = topmost_in(*root, point, canvas)) return found;
+            if (Object* found = topmost_in(*root, point, canvas, touch_layout_)) return found;
         }
     return nullptr;
 }

@@ -9,7 +9,7 @@
 //   order, each object drawn before its children, children in sibling order; roots kept
 //   across loads (a window that outlives its scene) after all the others, so a scene loaded
 //   later does not cover them. What is drawn later is on top. Points off the screen hit
-//   nothing.
+//   nothing. Parts of the touch layout (TouchOnly) take nothing while the layout is off.
 // - Who is clicked: the first Button on the hit object or above it (an icon inside a button
 //   passes the click to its button). A hit with no button there, or on a button that is not
 //   interactable, clicks nothing: it is blocked, not passed down.
@@ -33,6 +33,11 @@ class UiEvents {
 public:
     UiEvents(const World& world, const CanvasScaler& scaler) : world_(world), scaler_(scaler) {}
 
+    // The on-screen touch controls: on for phones and headless runs, off on a desktop unless
+    // asked for or touched.
+    bool touch_layout() const { return touch_layout_; }
+    void set_touch_layout(bool on) { touch_layout_ = on; }
+
     // The topmost object that takes a hit at the point, or null.
     Object* hit(Vec2 screen_point) const;
     // The button a click at the point would reach, interactable or not; null when nothing
@@ -49,6 +54,7 @@ public:
 private:
     const World& world_;
     const CanvasScaler& scaler_;
+    bool touch_layout_ = true;
     std::vector<std::pair<int32_t, uint64_t>> downs_;  // each pointer that is down: its button's serial, or 0
 };
 

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/looks.hpp"
 #include "platform/fps/camera_control.hpp"
 #include "platform/fps/controls.hpp"
 #include "platform/fps/hits.hpp"
@@ -125,6 +126,7 @@ void Weapon::next_fire_mode() {
 void Weapon::reload() {
     if (!needs_ammo() || reloading_ || ammo_ >= magazine || reserve <= 0) return;
     reloading_ = true;
+    engine().audio().play(Sound::Reload);
     rounds_owed_ = 0;
     reload_done_at_ = time().now() + std::max(0.0f, reload_seconds);
 }
@@ -175,6 +177,7 @@ void Weapon::fire_shot() {
     for (int32_t i = 0; i < std::max(pellets, 1); ++i) fire_round(cone);
     if (bloom > 0.0f) bloom_now_ = std::min(bloom_now_ + bloom, std::max(bloom_max, 0.0f));
     if (camera_) camera_->kick(recoil);
+    if (GunModel* model = object().get<GunModel>()) model->fire();
     // Shots are loud: the enemies within earshot come to find the shooter.
     npc::hear_gunshot(engine().world(), eye().world_position());
 }

@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/looks.hpp"
 
 namespace tharvos::npc {
 
@@ -20,7 +21,10 @@ void Health::on_start() { report_ = hooks::enemy_started(engine()); }
 void Health::take_damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
     health_ = std::max(0.0f, health_ - amount);
+    Figure* figure = object().get<Figure>();
+    if (figure) figure->flash();
     if (health_ > 0.0f) return;
+    if (figure) figure->fall();
     dead_ = true;
     hooks::enemy_died(report_);
     die();

@@ -1,0 +1,311 @@
+#include "engine/render/gl_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/render/looks.hpp"
+#include "engine/render/shaders.hpp"
+#include "engine/render/text_pictures.hpp"
+#include "engine/ui/text.hpp"
+
+namespace tharvos {
+
+namespace {
+
+// The sun: low and from the side, so the faces of a box read apart.
+const Vec3 kLightDirection = glm::normalize(Vec3{0.45f, 0.8f, -0.35f});
+constexpr Vec3 kLightColor{0.62f, 0.58f, 0.5f};
+constexpr Vec3 kAmbient{0.62f, 0.64f, 0.7f};
+constexpr float kTextStyle = 100.0f;
+constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
+
+uint32_t compile_stage(GLenum kind, const std::string& source, std::string& log) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buffer[1024] = {};
+        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+        log = buffer;
+    }
+    return shader;
+}
+
+GLint at(uint32_t program, const char* name) { return glGetUniformLocation(program, name); }
+
+void set(uint32_t program, const char* name, const Vec3& v) { glUniform3f(at(program, name), v.x, v.y, v.z); }
+void set(uint32_t program, const char* name, const Color& c) { glUniform3f(at(program, name), c.r, c.g, c.b); }
+void set(uint32_t program, const char* name, const glm::mat4& m) {
+    glUniformMatrix4fv(at(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+void push_quad(std::vector<float>& out, const ScreenBox& box, Color color, float style, Vec2 uv_max = {1.0f, 1.0f}) {
+    const Vec2 size = box.max - box.min;
+    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : corners) {
+        out.insert(out.end(), {box.min.x + size.x * corner[0], box.min.y + size.y * corner[1], corner[0] * uv_max.x,
+                               corner[1] * uv_max.y, color.r, color.g, color.b, color.a, style, size.x, size.y});
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
+    : version_line_(std::move(version_line)), texts_(std::make_unique<TextPictures>(font_file)) {
+    error_ = texts_->error();
+    world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
+    sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    ui_program_ = compile("ui", shaders::kUiVertex, shaders::kUiFragment);
+    make_meshes();
+    glGenVertexArrays(1, &sky_vao_);
+    glGenVertexArrays(1, &ui_vao_);
+    glGenBuffers(1, &ui_buffer_);
+    glBindVertexArray(ui_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
+    const GLsizei stride = kUiFloatsPerVertex * sizeof(float);
+    const int sizes[] = {2, 2, 4, 3};
+    std::size_t offset = 0;
+    for (GLuint location = 0; location < 4; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[location]);
+    }
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    texts_.reset();
+    for (auto& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+    }
+    glDeleteBuffers(1, &instance_buffer_);
+    glDeleteBuffers(1, &ui_buffer_);
+    glDeleteVertexArrays(1, &sky_vao_);
+    glDeleteVertexArrays(1, &ui_vao_);
+    for (const uint32_t program : {world_program_, sky_program_, ui_program_}) glDeleteProgram(program);
+}
+
+uint32_t GlRenderer::compile(const char* name, std::string_view vertex, std::string_view fragment) {
+    std::string log;
+    const std::string head = version_line_ + "\n";
+    const GLuint vs = compile_stage(GL_VERTEX_SHADER, head + std::string(vertex), log);
+    const GLuint fs = compile_stage(GL_FRAGMENT_SHADER, head + std::string(fragment), log);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok && log.empty()) {
+        char buffer[1024] = {};
+        glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
+        log = buffer;
+    }
+    if (!log.empty() && error_.empty()) error_ = fmt::format("{} shader: {}", name, log.substr(0, log.find('\n')));
+    return program;
+}
+
+void GlRenderer::make_meshes() {
+    glGenBuffers(1, &instance_buffer_);
+    for (std::size_t kind = 0; kind < kMeshKinds; ++kind) {
+        const Mesh mesh = make_mesh(static_cast<MeshKind>(kind));
+        MeshBuffers& buffers = meshes_[kind];
+        glGenVertexArrays(1, &buffers.vao);
+        glBindVertexArray(buffers.vao);
+        glGenBuffers(1, &buffers.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &buffers.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        buffers.index_count = static_cast<int32_t>(mesh.indices.size());
+        // Per instance: the model matrix's four columns, the colour and the glow.
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+        const GLsizei stride = sizeof(MeshInstance);
+        for (GLuint column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(2 + column);
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(column * sizeof(glm::vec4)));
+            glVertexAttribDivisor(2 + column, 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshInstance, color)));
+        glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshInstance, glow)));
+        glVertexAttribDivisor(7, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::draw(Engine& engine, int width, int height, const PointerLook& pointer) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.04f, 0.05f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gather_world(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), world_);
+    if (world_.has_camera) {
+        draw_sky(world_.projection * world_.view);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        // The scenes' axes are mirrored into the drawing space (world_view.cpp), which turns
+        // the meshes' outside faces clockwise.
+        glFrontFace(GL_CW);
+        draw_instances(world_.world, world_.view, world_.projection);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the gun never sinks into a wall
+        draw_instances(world_.held, world_.view, world_.projection);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+    }
+    bool crosshair = false;
+    engine.world().each_live<GunModel>([&crosshair](const GunModel&) { crosshair = true; });
+    gather_ui(engine, pointer, ui_items_);
+    draw_ui(width, height, crosshair);
+}
+
+void GlRenderer::draw_sky(const glm::mat4& view_projection) {
+    glUseProgram(sky_program_);
+    set(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
+    set(sky_program_, "u_zenith", world_.sky_zenith);
+    set(sky_program_, "u_horizon", world_.sky_horizon);
+    set(sky_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
+    glUniform1f(at(sky_program_, "u_fog_amount"), world_.fog ? 0.85f : 0.0f);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::draw_instances(const InstanceLists& lists, const glm::mat4& view, const glm::mat4& projection) {
+    glUseProgram(world_program_);
+    set(world_program_, "u_view", view);
+    set(world_program_, "u_projection", projection);
+    // The light is fixed in the world, so it turns with the view into the drawing space.
+    set(world_program_, "u_light_direction", glm::normalize(Vec3(view * glm::vec4(kLightDirection, 0.0f))));
+    set(world_program_, "u_light_color", kLightColor);
+    set(world_program_, "u_ambient", kAmbient);
+    set(world_program_, "u_up", glm::normalize(Vec3(view * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f))));
+    set(world_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
+    glUniform1f(at(world_program_, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
+    glUniform1f(at(world_program_, "u_far"), world_.draw_distance);
+    for (std::size_t kind = 0; kind < kMeshKinds; ++kind) {
+        const auto& instances = lists[kind];
+        if (instances.empty()) continue;
+        glBindVertexArray(meshes_[kind].vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                     GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[kind].index_count, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::draw_ui(int width, int height, bool crosshair) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui_program_);
+    glUniform2f(at(ui_program_, "u_screen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(at(ui_program_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(ui_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
+    glEnable(GL_SCISSOR_TEST);
+
+    ui_vertices_.clear();
+    if (crosshair) {
+        const Vec2 c{width * 0.5f, height * 0.5f};
+        const float arm = std::max(6.0f, height / 60.0f), gap = arm * 0.6f, thick = std::max(2.0f, height / 360.0f);
+        const Color white{1.0f, 1.0f, 1.0f, 0.9f};
+        for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+            const Vec2 a = c + dir * gap, b = c + dir * (gap + arm);
+            const Vec2 lo = glm::min(a, b) - Vec2{thick * 0.5f}, hi = glm::max(a, b) + Vec2{thick * 0.5f};
+            push_quad(ui_vertices_, {lo, hi}, white, 0.0f);
+        }
+    }
+    // Everything goes into one buffer, then is drawn in order: boxes in runs of one draw
+    // each, a text (with its own texture) or a change of clip ending a run.
+    struct Step {
+        std::size_t end_vertex;
+        uint32_t texture;
+        ScreenBox clip;
+    };
+    std::vector<Step> steps;
+    steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, 0, {{0, 0}, {float(width), float(height)}}});
+    for (const UiItem& item : ui_items_) {
+        uint32_t texture = 0;
+        if (item.kind == UiItem::Kind::Box) {
+            ScreenBox box = item.box;
+            box.max.x = box.min.x + (box.max.x - box.min.x) * item.fill;
+            push_quad(ui_vertices_, box, item.color, static_cast<float>(item.style));
+        } else {
+            const Vec2 size = item.box.max - item.box.min;
+            const TextPicture& pic = texts_->picture(*item.text, static_cast<int>(std::lround(item.pixel_size)),
+                                                     static_cast<int>(std::max(1.0f, size.x)));
+            if (!pic.texture) continue;
+            const Vec2 pic_size{static_cast<float>(pic.width), static_cast<float>(pic.height)};
+            static constexpr float kAlign[] = {0.0f, 0.5f, 1.0f};
+            const Vec2 slack = size - pic_size;
+            const Vec2 min = item.box.min + Vec2{slack.x * kAlign[static_cast<int>(item.text->align())],
+                                                 slack.y * kAlign[static_cast<int>(item.text->valign())]};
+            const Vec2 rounded{std::round(min.x), std::round(min.y)};
+            push_quad(ui_vertices_, {rounded, rounded + pic_size}, item.color, kTextStyle);
+            texture = pic.texture;
+        }
+        steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, texture, item.clip});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(float)), ui_vertices_.data(),
+                 GL_STREAM_DRAW);
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        const bool ends_run = step.texture != 0 || i + 1 == steps.size() || steps[i + 1].texture != 0 ||
+                              !(steps[i + 1].clip == step.clip);
+        if (!ends_run) continue;
+        const ScreenBox& clip = step.clip;
+        glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(height - clip.max.y),
+                  static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
+        glBindTexture(GL_TEXTURE_2D, step.texture);
+        if (step.end_vertex > drawn)
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawn), static_cast<GLsizei>(step.end_vertex - drawn));
+        drawn = step.end_vertex;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    texts_->end_frame();
+}
+
+std::vector<uint8_t> GlRenderer::read_pixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom up; pictures run top down.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    return pixels;
+}
+
+}  // namespace tharvos

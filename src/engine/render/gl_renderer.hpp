@@ -1,0 +1,62 @@
+#pragma once
+// Draws a frame with OpenGL: the sky, the world's instanced meshes under a directional light
+// with fog, the gun in the player's hands, the crosshair, then the UI with its texts. Only
+// calls shared by OpenGL 3.3 core and OpenGL ES 3.0 are used, so the browser build draws the
+// same way; the context must be current when it is made and whenever it draws.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/ui_view.hpp"
+#include "engine/render/world_view.hpp"
+
+namespace tharvos {
+
+class Engine;
+class TextPictures;
+
+class GlRenderer {
+public:
+    // `version_line` starts every shader ("#version 330 core"); `font_file` is the UI's font.
+    GlRenderer(std::string version_line, const std::string& font_file);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // One line saying what failed (a shader, the font), or "" when the renderer is ready.
+    const std::string& error() const { return error_; }
+
+    // Draws the engine's frame on a drawable of `width` × `height` pixels.
+    void draw(Engine& engine, int width, int height, const PointerLook& pointer);
+
+    // The last frame's pixels, top row first, RGBA.
+    std::vector<uint8_t> read_pixels(int width, int height) const;
+
+private:
+    uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment);
+    void make_meshes();
+    void draw_sky(const glm::mat4& view_projection);
+    void draw_instances(const InstanceLists& lists, const glm::mat4& view, const glm::mat4& projection);
+    void draw_ui(int width, int height, bool crosshair);
+
+    std::string version_line_;
+    std::string error_;
+    uint32_t world_program_ = 0, sky_program_ = 0, ui_program_ = 0;
+    struct MeshBuffers {
+        uint32_t vao = 0, vertices = 0, indices = 0;
+        int32_t index_count = 0;
+    };
+    std::array<MeshBuffers, kMeshKinds> meshes_{};
+    uint32_t instance_buffer_ = 0;
+    uint32_t sky_vao_ = 0;
+    uint32_t ui_vao_ = 0, ui_buffer_ = 0;
+    std::unique_ptr<TextPictures> texts_;
+
+    WorldView world_;                 // kept between frames so their lists keep their room
+    std::vector<UiItem> ui_items_;
+    std::vector<float> ui_vertices_;
+};
+
+}  // namespace tharvos

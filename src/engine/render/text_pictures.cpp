@@ -1,0 +1,103 @@
+#include "engine/render/text_pictures.hpp"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "engine/ui/text.hpp"
+
+namespace tharvos {
+
+TextPictures::TextPictures(std::string font_file) : font_file_(std::move(font_file)) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        error_ = fmt::format("texts: {}", TTF_GetError());
+        return;
+    }
+    if (!font(16)) error_ = fmt::format("{}: cannot open the font: {}", font_file_, TTF_GetError());
+}
+
+TextPictures::~TextPictures() {
+    for (auto& [text, entry] : entries_) glDeleteTextures(1, &entry.picture.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+TTF_Font* TextPictures::font(int pixel_size) {
+    if (auto found = fonts_.find(pixel_size); found != fonts_.end()) return found->second;
+    TTF_Font* opened = TTF_OpenFont(font_file_.c_str(), pixel_size);
+    if (opened) fonts_[pixel_size] = opened;
+    return opened;
+}
+
+const TextPicture& TextPictures::picture(const Text& text, int pixel_size, int wrap_width) {
+    Entry& entry = entries_[&text];
+    entry.used = true;
+    const int align = static_cast<int>(text.align());
+    if (entry.picture.texture && entry.shown == text.displayed() && entry.pixel_size == pixel_size &&
+        entry.wrap_width == wrap_width && entry.align == align)
+        return entry.picture;
+    entry.shown = text.displayed();
+    entry.pixel_size = pixel_size;
+    entry.wrap_width = wrap_width;
+    entry.align = align;
+    render(entry, align);
+    return entry.picture;
+}
+
+// The size at which the longest word of `shown` fits in `width` pixels, from `pixel_size`
+// down to two thirds of it: a label in a small button shrinks rather than breaking a word.
+int TextPictures::fitted_size(const std::string& shown, int pixel_size, int width) {
+    const int smallest = std::max(1, pixel_size * 2 / 3);
+    for (int size = pixel_size; size > smallest; size = size * 9 / 10) {
+        TTF_Font* sized = font(size);
+        if (!sized) return pixel_size;
+        int widest = 0;
+        for (std::size_t start = 0; start <= shown.size();) {
+            const std::size_t end = std::min(shown.find_first_of(" \n", start), shown.size());
+            int w = 0, h = 0;
+            if (end > start && TTF_SizeUTF8(sized, shown.substr(start, end - start).c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
+            start = end + 1;
+        }
+        if (widest <= width) return size;
+    }
+    return smallest;
+}
+
+void TextPictures::render(Entry& entry, int align) {
+    TTF_Font* sized = font(fitted_size(entry.shown, std::max(1, entry.pixel_size), entry.wrap_width));
+    if (!sized) return;
+    static constexpr int kWrapAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(sized, kWrapAligns[align]);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(sized, entry.shown.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(1, entry.wrap_width)));
+    if (!drawn) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!rgba) return;
+    if (!entry.picture.texture) glGenTextures(1, &entry.picture.texture);
+    glBindTexture(GL_TEXTURE_2D, entry.picture.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    entry.picture.width = rgba->w;
+    entry.picture.height = rgba->h;
+    SDL_FreeSurface(rgba);
+}
+
+void TextPictures::end_frame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            glDeleteTextures(1, &it->second.picture.texture);
+            it = entries_.erase(it);
+        }
+    }
+}
+
+}  // namespace tharvos

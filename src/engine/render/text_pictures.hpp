@@ -1,0 +1,55 @@
+#pragma once
+// The UI's texts as GL textures, made with SDL2_ttf and kept while the text stays the same:
+// a text is rendered again only when what it shows, its size or its box width changes.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <SDL2/SDL_ttf.h>
+
+namespace tharvos {
+
+class Text;
+
+struct TextPicture {
+    uint32_t texture = 0;
+    int width = 0;   // pixels
+    int height = 0;
+};
+
+class TextPictures {
+public:
+    explicit TextPictures(std::string font_file);
+    ~TextPictures();
+    TextPictures(const TextPictures&) = delete;
+    TextPictures& operator=(const TextPictures&) = delete;
+
+    // "" when the font opened.
+    const std::string& error() const { return error_; }
+
+    // The picture of `text` at `pixel_size`, wrapped to `wrap_width` pixels; an empty one when
+    // nothing can be drawn.
+    const TextPicture& picture(const Text& text, int pixel_size, int wrap_width);
+    // Drops the pictures not asked for since the last call (texts gone or hidden).
+    void end_frame();
+
+private:
+    struct Entry {
+        std::string shown;
+        int pixel_size = 0;
+        int wrap_width = 0;
+        int align = 0;
+        TextPicture picture;
+        bool used = false;
+    };
+    TTF_Font* font(int pixel_size);
+    int fitted_size(const std::string& shown, int pixel_size, int width);
+    void render(Entry& entry, int align);
+
+    std::string font_file_;
+    std::string error_;
+    std::map<int, TTF_Font*> fonts_;
+    std::map<const Text*, Entry> entries_;
+};
+
+}  // namespace tharvos

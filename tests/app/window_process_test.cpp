@@ -1,0 +1,199 @@
+// The game in its window, as a process: offscreen on Mesa's software renderer, every scene
+// drawn (not blank, the colours the scene fixes where it fixes them), the picture the size of
+// the window at two window shapes, the frame-time measurement's line, and the one line and
+// exit code without a display.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_game.hpp"
+
+namespace tharvos {
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PrintTo;
+
+struct ProcessRun {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(const fs::path& path) {
+    std::ostringstream text;
+    text << std::ifstream(path).rdbuf();
+    return text.str();
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    // The mean of each channel over a box, in 0..255.
+    std::array<double, 3> mean(int x0, int y0, int x1, int y1) const {
+        std::array<double, 3> sum{};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum[c] += at(x, y)[c];
+        const double n = static_cast<double>(x1 - x0) * (y1 - y0);
+        return {sum[0] / n, sum[1] / n, sum[2] / n};
+    }
+    // How many pixels of a box are near white (texts).
+    int whites(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230) ++n;
+        return n;
+    }
+    std::size_t distinct_colours() const {
+        std::vector<uint32_t> seen;
+        for (std::size_t i = 0; i < rgba.size(); i += 4 * 97)
+            seen.push_back(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+        std::sort(seen.begin(), seen.end());
+        return static_cast<std::size_t>(std::unique(seen.begin(), seen.end()) - seen.begin());
+    }
+};
+
+Picture read_png(const fs::path& file) {
+    Picture picture;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+class WindowProcess : public ::testing::Test {
+protected:
+    // Runs the game with `env` before it (variables set or, with "-u NAME", unset).
+    ProcessRun run(const std::string& env, const std::string& args) {
+        const fs::path out = dir.path() / "out", err = dir.path() / "err";
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env + " '" +
+                                    THARVOS_BINARY + "' --quiet --seed 1 --data-dir '" + (dir.path() / "data").string() +
+                                    "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(out), read_all(err)};
+    }
+    // A screenshot of the scene a script of docs/shots brings up, in a window of that size.
+    Picture shot(const std::string& script, const std::string& window = "1280x720") {
+        const fs::path png = dir.path() / (script + ".png");
+        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--window " + window + " --script '" + kShots + script +
+                                                                   ".txt' --screenshot '" + png.string() + "' --after 0.5");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        fs::remove_all(dir.path() / "data");
+        return read_png(png);
+    }
+    static constexpr const char* kShots = THARVOS_SOURCE_DIR "/docs/shots/";
+    testing::TempDir dir;
+};
+
+TEST_F(WindowProcess, WithoutADisplayItSaysSoInOneLineAndExitsWithItsOwnCode) {
+    const ProcessRun r = run("", "--frames 1");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(r.err.starts_with("tharvos: no display")) << r.err;
+    EXPECT_EQ(run("", "--headless --frames 1").exit_code, 0) << "headless needs no display";
+}
+
+struct SceneCase {
+    const char* what;
+    const char* script;
+    // A box whose mean colour the scene fixes, and the channel range it must fall in.
+    int box[4];
+    int low;
+    int high;
+};
+
+const SceneCase kScenes[] = {
+    // The menu: the dark backdrop around the title, white letters on the play button.
+    {"menu", "menu", {20, 180, 300, 260}, 0, 60},
+    // Day maps: the sky above the horizon is blue, brighter towards the horizon.
+    {"industrial map", "industry", {200, 60, 1080, 120}, 60, 230},
+    {"town map", "town", {200, 60, 1080, 120}, 60, 230},
+    // The snow map: fog and snow, light all over the upper half.
+    {"snow map", "snow", {200, 60, 1080, 300}, 170, 255},
+    {"gun shop", "shop", {0, 0, 1280, 720}, 10, 200},
+};
+
+class Scenes : public WindowProcess, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(Scenes, AreDrawnInTheWindow) {
+    const SceneCase& c = GetParam();
+    const Picture picture = shot(c.script);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_GT(picture.distinct_colours(), 20u) << "blank or nearly so";
+    const auto mean = picture.mean(c.box[0], c.box[1], c.box[2], c.box[3]);
+    for (const double channel : mean) {
+        EXPECT_GE(channel, c.low);
+        EXPECT_LE(channel, c.high);
+    }
+    EXPECT_GT(picture.whites(0, 0, 1280, 720), 200) << "the UI's white texts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, Scenes, ::testing::ValuesIn(kScenes));
+
+TEST_F(WindowProcess, DaySkiesAreBlueAndTheMenuPlayButtonHasItsLabel) {
+    const Picture map = shot("town");
+    const auto sky = map.mean(200, 60, 1080, 120);
+    EXPECT_GT(sky[2], sky[0] + 20) << "blue over red";
+    const Picture menu = shot("menu");
+    // PLAY sits in the middle of the canvas, a little above the centre.
+    EXPECT_GT(menu.whites(500, 310, 780, 390), 300);
+}
+
+// The same menu in a 16:9 and a 4:3 window: the picture is the window's size and the play
+// button's label stays in the middle of the screen.
+TEST_F(WindowProcess, TheMenuFitsWindowsOfTwoShapes) {
+    for (const auto& [window, width, height] : {std::tuple{"1280x720", 1280, 720}, std::tuple{"960x720", 960, 720}}) {
+        SCOPED_TRACE(window);
+        const Picture picture = shot("menu", window);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        const int mid = width / 2;
+        const int h = height / 2;
+        EXPECT_GT(picture.whites(mid - 120, h - 50, mid + 120, h + 30), 300);
+        // Nothing drawn beyond the canvas's sides is cut off: the corner buttons are in the picture.
+        EXPECT_GT(picture.whites(0, 0, width / 4, height / 6), 100) << "the top left button's label";
+        EXPECT_GT(picture.whites(width * 3 / 4, 0, width, height / 6), 100) << "the top right button's label";
+    }
+}
+
+TEST_F(WindowProcess, MeasuringPrintsOneLineOfFrameTimesAndMemory) {
+    const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--measure 0.5");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    const auto line = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(line.is_object()) << r.out;
+    EXPECT_EQ(line.size(), 5u) << r.out;
+    for (const char* key : {"frames", "mean_ms", "p99_ms", "first_frame_ms", "rss_mb"}) {
+        ASSERT_TRUE(line.contains(key) && line[key].is_number()) << key << " in " << r.out;
+        EXPECT_GT(line[key].get<double>(), 0.0) << key;
+    }
+    EXPECT_GE(line["p99_ms"].get<double>(), line["mean_ms"].get<double>() * 0.5);
+}
+
+}  // namespace
+
+}  // namespace tharvos
