@@ -175,6 +175,8 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     }
     if (options.measure) {
         choice.desktop->run_seconds(*options.measure);
+        // A frame time needs two frames, however slow the machine.
+        while (choice.desktop->stats().frames < 2 && !engine.quitting()) choice.desktop->run_frames(1);
         print_measure(*choice.desktop, std::cout);
         return 0;
     }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/audio.hpp"
 
@@ -18,10 +20,23 @@ std::size_t slot(int sound, int variant) {
     return static_cast<std::size_t>(sound) * kGunVariants + static_cast<std::size_t>(std::clamp(variant, 0, kGunVariants - 1));
 }
 
+// Whether there is a sound device to try: a chosen SDL audio driver, a sound server's socket
+// or a sound card. Without one, opening the audio would only fill stderr with the sound
+// library's complaints, and the game is to be silent without a word.
+bool sound_device_present() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(runtime) / socket, ignored)) return true;
+    return fs::exists("/dev/snd", ignored);
+}
+
 }  // namespace
 
 MixerOutput::MixerOutput() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (!sound_device_present() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
