@@ -115,6 +115,11 @@ const TableCase kCases[] = {
      {{"English", "play", std::nullopt}},
      {"English"},
      "Localization/a.csv: line 2: the key \"play\" is already in English"},
+    {"a line break in a repeated key is shown as \\n, keeping the error one line",
+     {{"Localization/a.csv", "Key,English\n\"two\nlines\",A\n\"two\nlines\",B\n"}},
+     {{"English", "two\nlines", "A"}},
+     {"English"},
+     "Localization/a.csv: line 4: the key \"two\\nlines\" is already in English"},
     {"an empty resource adds nothing", {{"Localization/a.csv", ""}}, {}, {}, ""},
     {"no resources at all", {}, {}, {}, ""},
 };

@@ -142,6 +142,10 @@ void read_cells(std::string_view line, std::vector<std::string>& cells) {
     }
 }
 
+// A key or a language name as an error line shows it: a line break in it (quoted in the
+// resource) is written as \n, so that the error stays one line.
+std::string one_line(std::string_view text) { return replace_all(replace_all(text, "\r", "\\r"), "\n", "\\n"); }
+
 std::string read_resource(const TextResource& resource, LocalizationTable& table) {
     const std::vector<Line> lines = read_lines(resource.text);
     if (lines.empty()) return {};
@@ -168,7 +172,7 @@ std::string read_resource(const TextResource& resource, LocalizationTable& table
         // The whole line or nothing of it: a duplicate is found before any of its texts go in.
         for (std::size_t c = 1; c < columns.size(); ++c)
             if (languages[c - 1]->contains(cells[0]) || named_before(c))
-                return fail(fmt::format("the key \"{}\" is already in {}", cells[0], columns[c]));
+                return fail(fmt::format("the key \"{}\" is already in {}", one_line(cells[0]), one_line(columns[c])));
         for (std::size_t c = 1; c < columns.size(); ++c) languages[c - 1]->emplace(cells[0], std::move(cells[c]));
     }
     return {};
