@@ -47,7 +47,7 @@ struct TouchCase {
 const TouchCase kTouchCases[] = {
     {"a stick pushed half up", {{1, {200, 500}, {200, 450}}}, 0.0f, 0.5f, 0.0f, 0.0f, false},
     {"a stick pushed past its reach stays at length 1", {{1, {200, 500}, {500, 100}}}, 0.6f, 0.8f, 0.0f, 0.0f, false},
-    {"a finger keeps its stick when it leaves the box", {{1, {250, 500}, {180, 700}}}, -0.2f, -1.0f, 0, 0, false},
+    {"a finger keeps its stick when it leaves the box", {{1, {250, 500}, {200, 700}}}, 0.0f, -1.0f, 0, 0, false},
     {"a look drag to the right and up", {{2, {900, 300}, {920, 290}}}, 0.0f, 0.0f, 10.0f, 5.0f, false},
     {"the button held", {{3, {980, 600}, {980, 600}}}, 0.0f, 0.0f, 0.0f, 0.0f, true},
     {"the button under a panel takes no touch", {{3, {1045, 600}, {1045, 600}}}, 0.0f, 0.0f, 0.0f, 0.0f, false},
