@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "platform/touch/input_names.hpp"
 
 namespace tharvos::touch {
 
@@ -17,6 +20,13 @@ namespace {
 constexpr int kControlsOrder = -20;
 
 }  // namespace
+
+// A control under a name the game never reads would do nothing; the scene is wrong, so say so
+// once, naming the control, and let it publish anyway.
+void TouchControl::check_name(std::string_view field, std::string_view name) const {
+    if (is_input_name(name)) return;
+    debug_log(fmt::format("{}: {} \"{}\" is not an input name the game reads", object().path(), field, name));
+}
 
 Vec2 TouchControl::box_centre() const {
     const UiRect* rect = object().get<UiRect>();
@@ -75,6 +85,8 @@ void TouchControl::on_disable() {
 }
 
 void Stick::on_create() {
+    check_name("x_axis", x_axis);
+    check_name("y_axis", y_axis);
     x_ = engine().input().axis_id(x_axis);
     y_ = engine().input().axis_id(y_axis);
 }
@@ -99,6 +111,8 @@ void Stick::finger_moved(Vec2 point) {
 void Stick::let_go() { write(Vec2{0.0f}); }
 
 void LookArea::on_create() {
+    check_name("x_axis", x_axis);
+    check_name("y_axis", y_axis);
     x_ = engine().input().axis_id(x_axis);
     y_ = engine().input().axis_id(y_axis);
 }
@@ -121,7 +135,10 @@ void LookArea::finger_moved(Vec2 point) {
 
 void LookArea::let_go() { write(Vec2{0.0f}); }
 
-void TouchButton::on_create() { button_ = engine().input().button_id(input); }
+void TouchButton::on_create() {
+    check_name("input", input);
+    button_ = engine().input().button_id(input);
+}
 void TouchButton::finger_down(Vec2) { engine().input().set_button(InputSource::Touch, button_, true); }
 void TouchButton::let_go() { engine().input().set_button(InputSource::Touch, button_, false); }
 

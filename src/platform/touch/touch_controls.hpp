@@ -7,6 +7,7 @@
 // touch panel that holds it or on its own, lets go of its finger and of everything it wrote.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/input/input.hpp"
@@ -24,6 +25,7 @@ protected:
     virtual void finger_moved(Vec2 point) = 0;
     virtual void let_go() = 0;
 
+    void check_name(std::string_view field, std::string_view name) const;
     Vec2 box_centre() const;
     Vec2 box_size() const;
 
