@@ -2,13 +2,11 @@
 // panel: the time of one whole stage, and its frames.
 #include <benchmark/benchmark.h>
 
-#include "scratch_dir.hpp"
+#include "map_stage.hpp"
 
 #include "app/autoplay_run.hpp"
-#include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/headless_host.hpp"
-#include "game/frontend/menu_manager.hpp"
 
 namespace {
 
@@ -18,18 +16,10 @@ void BM_AutoplayStage11(benchmark::State& state) {
     uint64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const bench::ScratchDir data_dir("autoplay");
-        Registry::global().reset_statics();
-        MenuManager::CheckMap = 1;
-        MenuManager::Checkstage = 11;
-        EngineOptions options;
-        options.assets_dir = THARVOS_ASSETS_DIR;
-        options.data_dir = data_dir.string();
-        options.seed = 111;
-        options.echo_log = false;
-        Engine engine(options);
+        bench::MapStage stage("autoplay", 11, 111);
+        Engine& engine = stage.engine();
         HeadlessHost host(engine);
-        if (!engine.load_now("IndustryScene").empty()) {
+        if (!stage.error().empty()) {
             state.SkipWithError("IndustryScene did not load");
             return;
         }

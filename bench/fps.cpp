@@ -4,12 +4,9 @@
 // so the wave never ends.
 #include <benchmark/benchmark.h>
 
-#include "scratch_dir.hpp"
+#include "map_stage.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/core/registry.hpp"
-#include "game/frontend/menu_manager.hpp"
-#include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/camera_control.hpp"
 #include "platform/fps/controls.hpp"
 #include "platform/fps/player.hpp"
@@ -23,28 +20,18 @@ using namespace tharvos;
 fps::Controls controls;
 
 void BM_PlayerFiringFrame(benchmark::State& state) {
-    const bench::ScratchDir data_dir("fps");
-    Registry::global().reset_statics();
-    MenuManager::CheckMap = 1;
-    MenuManager::Checkstage = 11;
     hooks::FrameworkHooks with_controls = hooks::registered_hooks();
     const hooks::FrameworkHooks game_hooks = with_controls;
     with_controls.player_controls = [](Object&) -> const fps::Controls* { return &controls; };
     hooks::register_hooks(with_controls);
-    EngineOptions options;
-    options.assets_dir = THARVOS_ASSETS_DIR;
-    options.data_dir = data_dir.string();
-    options.seed = 7;
-    options.echo_log = false;
-    Engine engine(options);
-    if (!engine.load_now("IndustryScene").empty()) {
+    bench::MapStage stage("fps", 11, 7);
+    if (!stage.error().empty()) {
         state.SkipWithError("IndustryScene did not load");
         hooks::register_hooks(game_hooks);
         return;
     }
-    engine.step(1.0 / 60.0);
-    for (auto* enemy : engine.world().find_all_live<npc::Health>()) enemy->take_damage(1e6f);
-    for (int i = 0; i < 60 * 5; ++i) engine.step(1.0 / 60.0);
+    Engine& engine = stage.engine();
+    stage.reach_second_wave();
     if (auto* eye = engine.main_camera() ? engine.main_camera()->get<fps::CameraControl>() : nullptr)
         eye->look_at_angles(0.0f, 40.0f);
     controls.fireHold = true;

@@ -4,12 +4,9 @@
 
 #include <cmath>
 
-#include "scratch_dir.hpp"
+#include "map_stage.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/core/registry.hpp"
-#include "game/frontend/menu_manager.hpp"
-#include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 
@@ -20,30 +17,14 @@ using namespace tharvos;
 constexpr float kRunRadius = 12.0f;  // metres
 constexpr float kRunSpeed = 4.0f;    // metres per second
 
-void kill_all(Engine& engine) {
-    for (auto* enemy : engine.world().find_all_live<npc::Health>()) enemy->take_damage(1e6f);
-}
-
 void BM_SecondWaveFrame(benchmark::State& state) {
-    const bench::ScratchDir data_dir("frame");
-    Registry::global().reset_statics();
-    MenuManager::CheckMap = 1;
-    MenuManager::Checkstage = 11;
-    EngineOptions options;
-    options.assets_dir = THARVOS_ASSETS_DIR;
-    options.data_dir = data_dir.string();
-    options.seed = 7;
-    options.echo_log = false;
-    Engine engine(options);
-    if (!engine.load_now("IndustryScene").empty()) {
+    bench::MapStage stage("frame", 11, 7);
+    if (!stage.error().empty()) {
         state.SkipWithError("IndustryScene did not load");
         return;
     }
-    engine.step(1.0 / 60.0);
-    kill_all(engine);
-    // The banner, then the second wave; the first wave's bodies are gone by then.
-    for (int i = 0; i < 60 * 5; ++i) engine.step(1.0 / 60.0);
-    if (EnemySpawner::RandVal != 7) {
+    Engine& engine = stage.engine();
+    if (!stage.reach_second_wave()) {
         state.SkipWithError("the second wave did not start");
         return;
     }

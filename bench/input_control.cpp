@@ -3,32 +3,22 @@
 // crosshair shown or hidden. The goal is 1 µs at most.
 #include <benchmark/benchmark.h>
 
-#include "scratch_dir.hpp"
+#include "map_stage.hpp"
 
-#include "engine/core/registry.hpp"
 #include "engine/engine.hpp"
 #include "game/controls/input_control.hpp"
-#include "game/frontend/menu_manager.hpp"
 
 namespace {
 
 using namespace tharvos;
 
 void BM_InputControlEvaluation(benchmark::State& state) {
-    const bench::ScratchDir data_dir("input-control");
-    Registry::global().reset_statics();
-    MenuManager::CheckMap = 1;
-    MenuManager::Checkstage = 1;
-    EngineOptions options;
-    options.assets_dir = THARVOS_ASSETS_DIR;
-    options.data_dir = data_dir.string();
-    options.seed = 7;
-    options.echo_log = false;
-    Engine engine(options);
-    if (!engine.load_now("IndustryScene").empty()) {
+    bench::MapStage stage("input-control", 1, 7);
+    if (!stage.error().empty()) {
         state.SkipWithError("IndustryScene did not load");
         return;
     }
+    Engine& engine = stage.engine();
     Input& input = engine.input();
     input.set_axis(InputSource::Bot, "Joystick Move Y", 0.8f);
     input.set_axis(InputSource::Bot, "Joystick Look X", 0.6f);

@@ -6,12 +6,9 @@
 
 #include <cmath>
 
-#include "scratch_dir.hpp"
+#include "map_stage.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/core/registry.hpp"
-#include "game/frontend/menu_manager.hpp"
-#include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/hearing.hpp"
 #include "platform/npc/health.hpp"
@@ -26,25 +23,13 @@ constexpr float kStrafeSpeed = 3.0f;  // metres per second
 constexpr int kFramesPerShot = 15;
 
 void BM_SecondWaveFight(benchmark::State& state) {
-    const bench::ScratchDir data_dir("npc_fight");
-    Registry::global().reset_statics();
-    MenuManager::CheckMap = 1;
-    MenuManager::Checkstage = 11;
-    EngineOptions options;
-    options.assets_dir = THARVOS_ASSETS_DIR;
-    options.data_dir = data_dir.string();
-    options.seed = 7;
-    options.echo_log = false;
-    Engine engine(options);
-    if (!engine.load_now("IndustryScene").empty()) {
+    bench::MapStage stage("npc_fight", 11, 7);
+    if (!stage.error().empty()) {
         state.SkipWithError("IndustryScene did not load");
         return;
     }
-    engine.step(1.0 / 60.0);
-    for (auto* enemy : engine.world().find_all_live<npc::Health>()) enemy->take_damage(1e6f);
-    // The banner, then the second wave; the first wave's bodies are gone by then.
-    for (int i = 0; i < 60 * 5; ++i) engine.step(1.0 / 60.0);
-    if (EnemySpawner::RandVal != 7) {
+    Engine& engine = stage.engine();
+    if (!stage.reach_second_wave()) {
         state.SkipWithError("the second wave did not start");
         return;
     }
