@@ -319,6 +319,7 @@ void DesktopHost::present() {
     clicked_ = false;
     mixer_->play(engine_->audio());
     if (engine_->in_background()) return;
+    renderer_->end_frame();
     SDL_GL_SwapWindow(window_);
     const auto now = SteadyClock::now();
     if (!first_frame_done_) {

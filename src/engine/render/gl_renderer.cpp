@@ -95,6 +95,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
     for (const uint32_t program : {world_program_, sky_program_, ui_program_}) glDeleteProgram(program);
+    if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
 }
 
 uint32_t GlRenderer::compile(const char* name, std::string_view vertex, std::string_view fragment) {
@@ -293,6 +294,20 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     texts_->end_frame();
+}
+
+void GlRenderer::end_frame() {
+    // Long enough for any frame a person would still call one; a GL that never signals
+    // (a lost device) then slows the game rather than hanging it.
+    constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
+    GLsync ended = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frame_in_flight_) {
+        auto* before = static_cast<GLsync>(frame_in_flight_);
+        glClientWaitSync(before, 0, kFrameWaitNs);
+        glDeleteSync(before);
+    }
+    frame_in_flight_ = ended;
 }
 
 std::vector<uint8_t> GlRenderer::read_pixels(int width, int height) const {

@@ -31,6 +31,13 @@ public:
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
     void draw(Engine& engine, int width, int height, const PointerLook& pointer);
 
+    // Ends a drawn frame, before it is presented: hands it to the GL to draw and waits until
+    // the frame before it is done, so at most two frames are ever in flight. A software GL
+    // draws queued frames on threads of its own and keeps each one's commands and buffers
+    // until then; unbounded, a queue that lags behind grows without end (and an offscreen
+    // swap flushes nothing at all).
+    void end_frame();
+
     // The last frame's pixels, top row first, RGBA.
     std::vector<uint8_t> read_pixels(int width, int height) const;
 
@@ -53,6 +60,7 @@ private:
     uint32_t sky_vao_ = 0;
     uint32_t ui_vao_ = 0, ui_buffer_ = 0;
     std::unique_ptr<TextPictures> texts_;
+    void* frame_in_flight_ = nullptr;  // the fence of the last ended frame (a GLsync)
 
     WorldView world_;                 // kept between frames so their lists keep their room
     std::vector<UiItem> ui_items_;
