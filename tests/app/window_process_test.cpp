@@ -198,6 +198,22 @@ TEST_F(WindowProcess, MeasuringPrintsOneLineOfFrameTimesAndMemory) {
     EXPECT_GE(line["p99_ms"].get<double>(), line["mean_ms"].get<double>() * 0.5);
 }
 
+// Frames that the GL queued without bound once took 500 MB a second: three times the play
+// must not take much more memory than one, however fast the machine draws.
+TEST_F(WindowProcess, PlayingLongerTakesNoMoreMemory) {
+    double resident[2] = {};
+    const char* seconds[2] = {"1", "3"};
+    for (int i = 0; i < 2; ++i) {
+        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", std::string("--autoplay --map 1 --stage 6 --measure ") + seconds[i]);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const auto line = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(line.is_object() && line.contains("rss_mb")) << r.out;
+        resident[i] = line["rss_mb"].get<double>();
+        fs::remove_all(dir.path() / "data");
+    }
+    EXPECT_LT(resident[1] - resident[0], 24.0) << "after 1 s: " << resident[0] << " MB, after 3 s: " << resident[1] << " MB";
+}
+
 }  // namespace
 
 }  // namespace tharvos

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
+
+#include "engine/physics/ray_shapes.hpp"
 
 namespace tharvos {
 
@@ -50,20 +51,33 @@ float sane_size(float value) {
     return std::min(value, kMaxSize);
 }
 
-std::unique_ptr<btConvexShape> make_shape(const ColliderShape& shape) {
-    switch (shape.kind) {
+// The shape's size as the scene gives it (sizes made sane), for the exact ray tests.
+struct ShapeSize {
+    glm::vec3 half_extents{0.0f};  // box
+    float radius = 0.0f;           // sphere, capsule
+    float half_length = 0.0f;      // capsule: from its centre to a cap's centre
+};
+
+ShapeSize sane_shape_size(const ColliderShape& shape) {
+    ShapeSize size;
+    size.half_extents = {sane_size(shape.half_extents.x), sane_size(shape.half_extents.y),
+                         sane_size(shape.half_extents.z)};
+    size.radius = sane_size(shape.radius);
+    size.half_length = 0.5f * std::max(sane_size(shape.height) - 2.0f * size.radius, 0.0f);
+    return size;
+}
+
+std::unique_ptr<btConvexShape> make_shape(ColliderShape::Kind kind, const ShapeSize& size) {
+    switch (kind) {
     case ColliderShape::Kind::Sphere:
-        return std::make_unique<btSphereShape>(sane_size(shape.radius));
-    case ColliderShape::Kind::Capsule: {
-        const float radius = sane_size(shape.radius);
+        return std::make_unique<btSphereShape>(size.radius);
+    case ColliderShape::Kind::Capsule:
         // Bullet measures a capsule between its cap centres.
-        return std::make_unique<btCapsuleShape>(radius, std::max(sane_size(shape.height) - 2.0f * radius, 0.0f));
-    }
+        return std::make_unique<btCapsuleShape>(size.radius, 2.0f * size.half_length);
     case ColliderShape::Kind::Box:
         break;
     }
-    const glm::vec3 half{sane_size(shape.half_extents.x), sane_size(shape.half_extents.y),
-                         sane_size(shape.half_extents.z)};
+    const glm::vec3& half = size.half_extents;
     auto box = std::make_unique<btBoxShape>(to_bt(half));
     box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
     return box;
@@ -88,6 +102,7 @@ glm::quat shape_rotation(ColliderShape::Kind kind, const glm::quat& rotation) {
 struct Collider {
     ColliderId id = 0;
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    ShapeSize size;
     std::string tag;
     void* owner = nullptr;
     bool enabled = true;
@@ -100,18 +115,55 @@ const Collider& collider_of(const btCollisionObject* object) {
     return *static_cast<const Collider*>(object->getUserPointer());
 }
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignored)
-        : ClosestRayResultCallback(from, to), ignored(ignored) {
-        // Bullet's default ray-versus-convex test is off by millimetres on rounded shapes.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Where a ray meets the collider, in the world: the broadphase finds the colliders whose
+// bounds the ray crosses, and each shape is met by its own exact test. (Bullet's general
+// convex test took microseconds a collider and missed rounded shapes by millimetres.)
+std::optional<ShapeHit> ray_collider(const Collider& collider, const btVector3& from, const btVector3& unit,
+                                     float reach) {
+    const btTransform& place = collider.object.getWorldTransform();
+    const btMatrix3x3 to_local = place.getBasis().transpose();
+    const glm::vec3 origin = to_glm(to_local * (from - place.getOrigin()));
+    const glm::vec3 direction = to_glm(to_local * unit);
+    std::optional<ShapeHit> hit;
+    switch (collider.kind) {
+    case ColliderShape::Kind::Box: hit = ray_box(origin, direction, collider.size.half_extents, reach); break;
+    case ColliderShape::Kind::Sphere: hit = ray_sphere(origin, direction, collider.size.radius, reach); break;
+    case ColliderShape::Kind::Capsule:
+        hit = ray_capsule(origin, direction, collider.size.radius, collider.size.half_length, reach);
+        break;
+    }
+    if (hit) hit->normal = to_glm(place.getBasis() * to_bt(hit->normal));
+    return hit;
+}
+
+struct NearestRayHit final : btBroadphaseRayCallback {
+    NearestRayHit(const btVector3& from, const btVector3& unit, float reach, const btCollisionObject* ignored)
+        : from(from), unit(unit), reach(reach), ignored(ignored) {
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = reach;
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return proxy->m_clientObject != ignored && ClosestRayResultCallback::needsCollision(proxy);
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ignored) return true;
+        const Collider& collider = collider_of(object);
+        // Beyond the nearest hit so far nothing counts, so that is as far as the next test looks.
+        const float within = nearest ? nearest->distance : reach;
+        if (auto hit = ray_collider(collider, from, unit, within); hit && (!nearest || hit->distance < nearest->distance)) {
+            nearest = hit;
+            met = &collider;
+        }
+        return true;
     }
 
+    btVector3 from, unit;
+    float reach;
     const btCollisionObject* ignored;
+    std::optional<ShapeHit> nearest;
+    const Collider* met = nullptr;
 };
 
 // The first surface that blocks a character's sweep.
@@ -226,9 +278,10 @@ ColliderId PhysicsWorld::add(const ColliderShape& shape, const glm::vec3& positi
     auto collider = std::make_unique<Collider>();
     collider->id = impl_->next_id++;
     collider->kind = shape.kind;
+    collider->size = sane_shape_size(shape);
     collider->tag = std::move(tag);
     collider->owner = owner;
-    collider->shape = make_shape(shape);
+    collider->shape = make_shape(shape.kind, collider->size);
     collider->object.setCollisionShape(collider->shape.get());
     collider->object.setWorldTransform(to_bt(position, shape_rotation(shape.kind, rotation)));
     collider->object.setUserPointer(collider.get());
@@ -262,7 +315,8 @@ void PhysicsWorld::set_half_extents(ColliderId id, const glm::vec3& half_extents
     if (!collider || collider->kind != ColliderShape::Kind::Box) return;
     ColliderShape box;
     box.half_extents = half_extents;
-    collider->shape = make_shape(box);
+    collider->size = sane_shape_size(box);
+    collider->shape = make_shape(ColliderShape::Kind::Box, collider->size);
     collider->object.setCollisionShape(collider->shape.get());
     impl_->update_bounds(*collider);
 }
@@ -293,20 +347,19 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     const float reach = std::min(max_distance, kMaxRayDistance);
     const glm::vec3 unit = direction / length;
     const btVector3 from = to_bt(origin);
-    const btVector3 to = to_bt(origin + unit * reach);
     const Collider* ignored = impl_->find(ignore);
-    RayCallback callback(from, to, ignored ? &ignored->object : nullptr);
-    impl_->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) return std::nullopt;
+    NearestRayHit nearest(from, to_bt(unit), reach, ignored ? &ignored->object : nullptr);
+    impl_->broadphase.rayTest(from, to_bt(origin + unit * reach), nearest);
+    if (!nearest.nearest) return std::nullopt;
 
-    const Collider& collider = collider_of(callback.m_collisionObject);
+    const Collider& collider = *nearest.met;
     RayHit hit;
     hit.collider = collider.id;
     hit.owner = collider.owner;
     hit.tag = collider.tag;
-    hit.distance = callback.m_closestHitFraction * reach;
+    hit.distance = nearest.nearest->distance;
     hit.point = origin + unit * hit.distance;
-    hit.normal = to_glm(callback.m_hitNormalWorld.normalized());
+    hit.normal = nearest.nearest->normal;
     return hit;
 }
 
