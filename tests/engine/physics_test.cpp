@@ -219,8 +219,10 @@ TEST_F(PhysicsWorldTest, RaycastMeetsEachShapeWhereItIs) {
         {"box turned a quarter about y", box({0.5f, 1, 2}), {0, 0, 0}, turned(90, up), {0, 0, -10}, {0, 0, 1},
          9.5f, {0, 0, -1}},
         // A cube turned an eighth is a diamond from above: the ray meets the face beside the edge.
-        {"box turned an eighth about y", box(glm::vec3{1.0f}), {0, 0, 0}, turned(45, up), {0.5f, 0, -10}, {0, 0, 1},
-         10.5f - std::sqrt(2.0f), {0.7071f, 0, -0.7071f}},
+        {"box turned an eighth about y, right of the edge", box(glm::vec3{1.0f}), {0, 0, 0}, turned(45, up),
+         {0.5f, 0, -10}, {0, 0, 1}, 10.5f - std::sqrt(2.0f), {0.7071f, 0, -0.7071f}},
+        {"box turned an eighth about y, left of the edge", box(glm::vec3{1.0f}), {0, 0, 0}, turned(45, up),
+         {-0.5f, 0, -10}, {0, 0, 1}, 10.5f - std::sqrt(2.0f), {-0.7071f, 0, -0.7071f}},
         {"sphere head on", sphere(1.0f), {0, 0, 10}, kUpright, {0, 0, 0}, {0, 0, 3}, 9.0f, {0, 0, -1}},
         {"sphere off centre", sphere(1.0f), {0, 0, 0}, kUpright, {-5, 0.6f, 0}, kRight, 4.2f, {-0.8f, 0.6f, 0}},
         {"small sphere far off", sphere(0.2f), {0, 0, 90}, kUpright, {0, 0, 0}, {0, 0, 1}, 89.8f, {0, 0, -1}},

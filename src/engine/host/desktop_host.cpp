@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <thread>
 
 #include "engine/audio/mixer_output.hpp"
 #include "engine/engine.hpp"
@@ -31,6 +32,10 @@ const SteadyClock::time_point process_start = SteadyClock::now();
 // jumps ahead by seconds at once.
 constexpr double kLongestFrameSeconds = 0.25;
 constexpr int kBackgroundWaitMs = 100;
+// The screen's refresh rate when the display does not say.
+constexpr int kDefaultRefreshHz = 60;
+// A swap that returns this much before the next refresh did not wait for it.
+constexpr auto kPacingSlack = std::chrono::milliseconds(1);
 
 class SdlUrlOpener final : public UrlOpener {
 protected:
@@ -123,6 +128,10 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
         return nullptr;
     }
     SDL_GL_SetSwapInterval(host->options_.vsync ? 1 : 0);
+    SDL_DisplayMode mode{};
+    const int refresh_hz = SDL_GetWindowDisplayMode(host->window_, &mode) == 0 && mode.refresh_rate > 0
+                               ? mode.refresh_rate : kDefaultRefreshHz;
+    host->refresh_interval_ = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / refresh_hz));
     host->renderer_ = std::make_unique<GlRenderer>("#version 330 core", host->options_.font_file);
     if (!host->renderer_->error().empty()) {
         error = host->renderer_->error();
@@ -168,7 +177,11 @@ void DesktopHost::handle_window_event(const void* raw) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN: engine_->set_background(true); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: engine_->set_background(false); break;
+        case SDL_WINDOWEVENT_SHOWN:
+            engine_->set_background(false);
+            exposed_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: fit_canvas(); break;
         case SDL_WINDOWEVENT_CLOSE: engine_->quit(); break;
@@ -310,8 +323,18 @@ void DesktopHost::draw() {
         look.hovered = engine_->ui().button_at(mouse_);
         look.pressed = mouse_down_;
     }
-    renderer_->draw(*engine_, pixel_width_, pixel_height_, look);
+    // On screen at the screen's pace, a frame that would look as the last one is not drawn
+    // again (unless the window lost its picture); measured and scripted frames always are.
+    if (paced() && !exposed_) {
+        drawn_ = renderer_->draw_if_changed(*engine_, pixel_width_, pixel_height_, look);
+    } else {
+        renderer_->draw(*engine_, pixel_width_, pixel_height_, look);
+        drawn_ = true;
+    }
+    exposed_ = false;
 }
+
+bool DesktopHost::paced() const { return options_.vsync && !options_.fixed_step; }
 
 void DesktopHost::present() {
     // The frame's sounds; a click taken before the frame began goes with them.
@@ -319,8 +342,12 @@ void DesktopHost::present() {
     clicked_ = false;
     mixer_->play(engine_->audio());
     if (engine_->in_background()) return;
-    renderer_->end_frame();
-    SDL_GL_SwapWindow(window_);
+    if (drawn_) {
+        renderer_->end_frame();
+        SDL_GL_SwapWindow(window_);
+    }
+    if (paced()) wait_for_refresh();
+    if (!drawn_) return;
     const auto now = SteadyClock::now();
     if (!first_frame_done_) {
         first_frame_done_ = true;
@@ -329,6 +356,16 @@ void DesktopHost::present() {
         frame_ms_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(now - last_present_).count()));
     }
     last_present_ = now;
+}
+
+// Where the swap does not wait for the screen (offscreen, a driver that ignores the swap
+// interval, or a frame not drawn again), the loop would run as fast as it can and burn a core
+// on frames nobody sees: sleep out the rest of the refresh instead. A swap that did wait is
+// already there.
+void DesktopHost::wait_for_refresh() {
+    const auto due = last_refresh_ + refresh_interval_;
+    if (SteadyClock::now() + kPacingSlack < due) std::this_thread::sleep_until(due);
+    last_refresh_ = SteadyClock::now();
 }
 
 FrameStats DesktopHost::stats() const {

@@ -78,6 +78,8 @@ private:
     void toggle_full_screen();
     float to_pixels_x(float x) const;
     float to_pixels_y(float y) const;
+    bool paced() const;
+    void wait_for_refresh();
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -94,6 +96,10 @@ private:
     Vec2 mouse_{-1.0f, -1.0f};  // in drawable pixels
     std::chrono::steady_clock::time_point last_frame_;
     std::chrono::steady_clock::time_point last_present_;
+    std::chrono::steady_clock::duration refresh_interval_{};
+    std::chrono::steady_clock::time_point last_refresh_;
+    bool drawn_ = false;    // this frame was drawn (not the same picture as the last)
+    bool exposed_ = true;   // the window lost its picture: draw the next frame whatever it shows
     bool first_frame_done_ = false;
     std::vector<float> frame_ms_;
     double first_frame_ms_ = 0.0;

@@ -161,11 +161,36 @@ void GlRenderer::make_meshes() {
 }
 
 void GlRenderer::draw(Engine& engine, int width, int height, const PointerLook& pointer) {
+    gather(engine, width, height, pointer);
+    render(engine, width, height);
+}
+
+bool GlRenderer::draw_if_changed(Engine& engine, int width, int height, const PointerLook& pointer) {
+    if (!gather(engine, width, height, pointer)) return false;
+    render(engine, width, height);
+    return true;
+}
+
+bool GlRenderer::gather(Engine& engine, int width, int height, const PointerLook& pointer) {
+    gather_world(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), world_);
+    gather_ui(engine, pointer, ui_items_);
+    look_.width = width;
+    look_.height = height;
+    look_.world = world_;
+    look_.items = ui_items_;
+    look_.texts.clear();
+    for (const UiItem& item : ui_items_)
+        if (item.text) look_.texts.push_back(item.text->displayed());
+    const bool changed = !(look_ == last_look_);
+    std::swap(look_, last_look_);
+    return changed;
+}
+
+void GlRenderer::render(Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.04f, 0.05f, 0.07f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gather_world(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), world_);
     if (world_.has_camera) {
         draw_sky(world_.projection * world_.view);
         glEnable(GL_DEPTH_TEST);
@@ -181,7 +206,6 @@ void GlRenderer::draw(Engine& engine, int width, int height, const PointerLook& 
     }
     bool crosshair = false;
     engine.world().each_live<GunModel>([&crosshair](const GunModel&) { crosshair = true; });
-    gather_ui(engine, pointer, ui_items_);
     draw_ui(width, height, crosshair);
 }
 

@@ -30,6 +30,9 @@ public:
 
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
     void draw(Engine& engine, int width, int height, const PointerLook& pointer);
+    // The same, unless the frame would look just like the last one drawn (a menu that nobody
+    // touches): then it draws nothing and returns false, and the last frame can stay shown.
+    bool draw_if_changed(Engine& engine, int width, int height, const PointerLook& pointer);
 
     // Ends a drawn frame, before it is presented: hands it to the GL to draw and waits until
     // the frame before it is done, so at most two frames are ever in flight. A software GL
@@ -47,6 +50,9 @@ private:
     void draw_sky(const glm::mat4& view_projection);
     void draw_instances(const InstanceLists& lists, const glm::mat4& view, const glm::mat4& projection);
     void draw_ui(int width, int height, bool crosshair);
+    // Gathers the frame; true when it would look different from the last one gathered.
+    bool gather(Engine& engine, int width, int height, const PointerLook& pointer);
+    void render(Engine& engine, int width, int height);
 
     std::string version_line_;
     std::string error_;
@@ -65,6 +71,15 @@ private:
     WorldView world_;                 // kept between frames so their lists keep their room
     std::vector<UiItem> ui_items_;
     std::vector<float> ui_vertices_;
+    // What a gathered frame shows: its size, world, UI and texts.
+    struct FrameLook {
+        int width = 0, height = 0;
+        WorldView world;
+        std::vector<UiItem> items;
+        std::vector<std::string> texts;
+        bool operator==(const FrameLook&) const = default;
+    };
+    FrameLook last_look_, look_;
 };
 
 }  // namespace tharvos

@@ -37,6 +37,7 @@ struct UiItem {
     SpriteStyle style = SpriteStyle::Plain;
     const Text* text = nullptr;  // labels
     float pixel_size = 0.0f;     // labels: the font size in screen pixels
+    bool operator==(const UiItem&) const = default;
 };
 
 // Where the mouse is, for the buttons' hover and pressed looks.

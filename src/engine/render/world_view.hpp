@@ -18,6 +18,7 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     Color color;
     float glow = 0.0f;  // 1: drawn at its own colour, unlit and unfogged (flashes, tracers)
+    bool operator==(const MeshInstance&) const = default;
 };
 
 using InstanceLists = std::array<std::vector<MeshInstance>, kMeshKinds>;
@@ -37,6 +38,7 @@ struct WorldView {
 
     void clear();
     std::size_t instance_count() const;
+    bool operator==(const WorldView&) const = default;
 };
 
 // The colour an object with no Shape is drawn in: one of a few muted tones, the same for the
