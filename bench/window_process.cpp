@@ -1,0 +1,96 @@
+// The game's window process as a player starts it, offscreen on Mesa's software renderer at
+// 1280×720: launch to the first drawn menu frame (goal: 200 ms at most), the idle menu's share
+// of a core with vsync on (goal: 0.3 at most, no busy loop) and resident memory during play
+// (goal: 80 MB). Each run is a fresh process with a store folder of its own.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "scratch_dir.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ProcessRun {
+    bool ok = false;
+    nlohmann::json measure;  // the --measure line, when asked for
+    double cpu_seconds = 0.0;
+    double wall_seconds = 0.0;
+};
+
+double children_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+ProcessRun run_game(const std::string& args) {
+    tharvos::bench::ScratchDir dir("window");
+    const std::string out = (dir.path() / "out").string();
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '" THARVOS_BINARY
+                                "' --quiet --seed 1 --data-dir '" + (dir.path() / "data").string() + "' " + args +
+                                " >'" + out + "' 2>/dev/null </dev/null";
+    ProcessRun run;
+    const double cpu_before = children_cpu_seconds();
+    const auto start = Clock::now();
+    run.ok = std::system(command.c_str()) == 0;
+    run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpu_seconds = children_cpu_seconds() - cpu_before;
+    std::ostringstream text;
+    text << std::ifstream(out).rdbuf();
+    run.measure = nlohmann::json::parse(text.str(), nullptr, false);
+    return run;
+}
+
+void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessRun run = run_game("--measure 0.01");
+        if (!run.ok || !run.measure.contains("first_frame_ms")) {
+            state.SkipWithError("the game did not print its measurement");
+            return;
+        }
+        state.SetIterationTime(run.measure["first_frame_ms"].get<double>() / 1000.0);
+    }
+}
+BENCHMARK(BM_LaunchToFirstMenuFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Two runs of different lengths, so the start-up's share cancels out.
+void BM_IdleMenuCores(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessRun short_run = run_game("--frames 30");
+        const ProcessRun long_run = run_game("--frames 270");
+        if (!short_run.ok || !long_run.ok) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        state.counters["cores"] = (long_run.cpu_seconds - short_run.cpu_seconds) /
+                                  (long_run.wall_seconds - short_run.wall_seconds);
+    }
+}
+BENCHMARK(BM_IdleMenuCores)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlayResidentMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const ProcessRun run = run_game("--autoplay --map 1 --stage 6 --measure 3");
+        if (!run.ok || !run.measure.contains("rss_mb")) {
+            state.SkipWithError("the game did not print its measurement");
+            return;
+        }
+        state.counters["rss_mb"] = run.measure["rss_mb"].get<double>();
+        state.counters["frames"] = run.measure["frames"].get<double>();
+    }
+}
+BENCHMARK(BM_PlayResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
