@@ -180,7 +180,7 @@ void GlRenderer::draw(Engine& engine, int width, int height, const PointerLook& 
     }
     bool crosshair = false;
     engine.world().each_live<GunModel>([&crosshair](const GunModel&) { crosshair = true; });
-    gather_ui(engine, pointer, ui_items_);
+    gather_ui(engine, pointer, ui_items_, ui_labels_);
     draw_ui(width, height, crosshair);
 }
 

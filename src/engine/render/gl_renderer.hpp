@@ -56,6 +56,7 @@ private:
 
     WorldView world_;                 // kept between frames so their lists keep their room
     std::vector<UiItem> ui_items_;
+    UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
 };
 
