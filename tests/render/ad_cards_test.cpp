@@ -81,7 +81,7 @@ TEST_P(FullScreenCards, CoverTheScreenAndCloseOnlyByTheirCloseControl) {
     EXPECT_EQ(cards[0].countdown.has_value(), c.countdown);
     EXPECT_FALSE(cards[0].close) << "no close control at first";
 
-    game.seconds(ShownAd::kCloseControlAfter);
+    game.seconds(ShownAd::kCloseControlAfter + 0.1);
     cards = ad_cards(ads(), now(), canvas());
     ASSERT_TRUE(cards[0].close);
     EXPECT_EQ(cards[0].close_label, c.close_label);

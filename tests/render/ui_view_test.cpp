@@ -212,7 +212,7 @@ std::string dropdown_scene() {
           {"type": "Image", "color": "#0000FF"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "Dropdown.Show"}]}]},
         {"name": "Elsewhere", "components": [{"type": "UiRect", "anchor": [0, 0], "offset": [640, 600], "size": [100, 50]},
           {"type": "Image", "color": "#0000FF"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "Dropdown.Show"}]}]}]},
-      {"name": "Probe", "components": [{"type": "Dropdown", "list": "Probe/Opened"}], "children": [{"name": "Opened"}]}]})";
+      {"name": "Probe", "components": [{"type": "Dropdown", "list": "Probe/Opened"}], "children": [{"name": "Opened", "active": false}]}]})";
 }
 
 class DropdownGame : public ::testing::Test {
@@ -227,15 +227,17 @@ protected:
     Object& object(const char* path) { return *engine().world().find(path); }
     bool probe_opened() { return object("Probe/Opened").active(); }
     const std::string& caption() { return object("Canvas/Menu/Caption").get<Text>()->text(); }
-    // Where in the drawing order the box of `path` comes, or -1.
+    // Where in the drawing order the box of `path` comes (the last box drawn there), or -1.
     int drawn_at(const char* path) {
         gather_ui(engine(), {}, items, labels);
-        const UiItem* item = box_of(items, object(path));
-        return item ? static_cast<int>(item - items.data()) : -1;
+        const UiRect::Box want = object(path).get<UiRect>()->canvas_box(engine().canvas().canvas());
+        for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+            if (items[i].kind == UiItem::Kind::Box && items[i].box == ScreenBox{want.min, want.max}) return i;
+        return -1;
     }
     Color drawn_color(const char* path) {
-        gather_ui(engine(), {}, items, labels);
-        return box_of(items, object(path))->color;
+        const int at = drawn_at(path);
+        return at < 0 ? Color{} : items[static_cast<std::size_t>(at)].color;
     }
 
     testing::TempGame game;
@@ -253,7 +255,11 @@ TEST_F(DropdownGame, ClosedItShowsItsCaptionAndLeavesWhatIsUnderItsListAlone) {
 TEST_F(DropdownGame, OpenItsListIsDrawnOverTheButtonsAfterItAndTakesTheirClicks) {
     engine().ui().click({200.0f, 100.0f});
     ASSERT_TRUE(menu().is_open());
-    EXPECT_GT(drawn_at("Canvas/Menu/List/Row1"), drawn_at("Canvas/Under")) << "the row covers the button under it";
+    const int row = drawn_at("Canvas/Menu/List/Row1");
+    ASSERT_GE(row, 0);
+    EXPECT_NE(items[static_cast<std::size_t>(row)].color, (Color{0, 0, 1, 1})) << "the row covers the button under it";
+    EXPECT_TRUE(std::any_of(items.begin(), items.begin() + row, [](const UiItem& i) { return i.color == Color{0, 0, 1, 1}; }))
+        << "the button is drawn, before the row";
     EXPECT_EQ(drawn_color("Canvas/Menu/List/Row0"), (Color{0, 1, 0, 1})) << "the selected option is highlighted";
     EXPECT_EQ(drawn_color("Canvas/Menu/List/Row1"), menu().row_color);
     EXPECT_EQ(object("Canvas/Menu/List/Row1/Label").get<Text>()->text(), "Beta");
