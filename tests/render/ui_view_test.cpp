@@ -204,7 +204,7 @@ std::string dropdown_scene() {
           {"type": "Dropdown", "options": ["Alpha", "Beta", "Gamma"], "caption": "Canvas/Menu/Caption", "list": "Canvas/Menu/List",
            "rows": ["Canvas/Menu/List/Row0", "Canvas/Menu/List/Row1", "Canvas/Menu/List/Row2"],
            "row_color": "#404040", "selected_color": "#00FF00"}], "children": [
-          {"name": "Caption", "components": [{"type": "UiRect", "stretch": true}, {"type": "Text"}]},
+          {"name": "Caption", "components": [{"type": "UiRect", "stretch": true}, {"type": "Text", "text": "as in the scene"}]},
           {"name": "List", "active": false, "components": [{"type": "UiRect", "anchor": [0.5, 1], "offset": [0, 75], "size": [200, 150]},
                                          {"type": "Image", "color": "#303030"}, {"type": "UiOnTop"}], "children": [)" +
            fmt::format("{}", fmt::join(rows, ", ")) + R"(]}]},
@@ -247,7 +247,7 @@ protected:
 
 TEST_F(DropdownGame, ClosedItShowsItsCaptionAndLeavesWhatIsUnderItsListAlone) {
     EXPECT_FALSE(menu().is_open());
-    EXPECT_EQ(caption(), "Alpha");
+    EXPECT_EQ(caption(), "as in the scene");
     EXPECT_EQ(drawn_at("Canvas/Menu/List"), -1);
     EXPECT_EQ(engine().ui().button_at({200.0f, 200.0f}), object("Canvas/Under").get<Button>());
 }

@@ -37,8 +37,7 @@ void Dropdown::Toggle() {
 void Dropdown::Choose(int32_t index) {
     if (index >= 0 && static_cast<std::size_t>(index) < options.size()) value = index;
     refresh_rows();
-    if (caption && value >= 0 && static_cast<std::size_t>(value) < options.size())
-        caption->set_text(options[static_cast<std::size_t>(value)]);
+    show_caption();
     Hide();
 }
 
@@ -53,14 +52,21 @@ void Dropdown::refresh_rows() {
     }
 }
 
+void Dropdown::show_caption() {
+    if (caption && value >= 0 && static_cast<std::size_t>(value) < options.size())
+        caption->set_text(options[static_cast<std::size_t>(value)]);
+}
+
+// The caption stays as the scene wrote it until a choice, unless the selection comes from the
+// store, which the scene cannot know.
 void Dropdown::read_value() {
-    if (!value_key.empty()) value = store().get_int(value_key);
+    if (value_key.empty()) return;
+    value = store().get_int(value_key);
+    show_caption();
 }
 
 void Dropdown::on_start() {
     read_value();
-    if (caption && value >= 0 && static_cast<std::size_t>(value) < options.size())
-        caption->set_text(options[static_cast<std::size_t>(value)]);
     refresh_rows();
 }
 

@@ -47,6 +47,7 @@ private:
     void on_start() override;
     void on_enable() override;
     void read_value();
+    void show_caption();
 };
 
 }  // namespace tharvos
