@@ -1,7 +1,8 @@
 // The game in its window, as a process: offscreen on Mesa's software renderer, every scene
 // drawn (not blank, the colours the scene fixes where it fixes them), the picture the size of
-// the window at two window shapes, the frame-time measurement's line, and the one line and
-// exit code without a display.
+// the window at two window shapes, the menu's buttons drawn over their hit rectangles at three,
+// the loading screen's bar, an open drop-down over the buttons under it, the frame-time
+// measurement's line, and the one line and exit code without a display.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -16,6 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "support/map_game.hpp"
 #include "support/temp_game.hpp"
 
 namespace tharvos {
@@ -100,9 +106,20 @@ protected:
     }
     // A screenshot of the scene a script of docs/shots brings up, in a window of that size.
     Picture shot(const std::string& script, const std::string& window = "1280x720") {
-        const fs::path png = dir.path() / (script + ".png");
-        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--window " + window + " --script '" + kShots + script +
-                                                                   ".txt' --screenshot '" + png.string() + "' --after 0.5");
+        return shot_of_file(std::string(kShots) + script + ".txt", window, "0.5");
+    }
+    // The same for a script of the test's own: a script of docs/shots and then `more`, the
+    // picture taken `after` seconds later.
+    Picture shot_after(const std::string& script, const std::string& more, const std::string& after) {
+        const fs::path file = dir.path() / "script.txt";
+        std::ofstream(file) << read_all(std::string(kShots) + script + ".txt") << more;
+        return shot_of_file(file.string(), "1280x720", after);
+    }
+    Picture shot_of_file(const std::string& script, const std::string& window, const std::string& after) {
+        const fs::path png = dir.path() / "shot.png";
+        fs::remove(png);
+        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--window " + window + " --script '" + script +
+                                                                   "' --screenshot '" + png.string() + "' --after " + after);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         fs::remove_all(dir.path() / "data");
         return read_png(png);
@@ -182,6 +199,77 @@ TEST_F(WindowProcess, TheMenuFitsWindowsOfTwoShapes) {
         EXPECT_GT(picture.whites(0, 0, width / 4, height / 6), 100) << "the top left button's label";
         EXPECT_GT(picture.whites(width * 3 / 4, 0, width, height / 6), 100) << "the top right button's label";
     }
+}
+
+// Every button of the menu's main panel is drawn over its hit rectangle, as the game's own UI
+// lays it out for that screen: the band just inside each edge has the button's colour, the band
+// just outside it the backdrop's, in windows of three shapes.
+TEST_F(WindowProcess, TheMenusButtonsAreDrawnWhereTheirHitRectanglesAre) {
+    testing::MapGame game;
+    ASSERT_EQ(game.load("MainMenu"), "");
+    Engine& engine = game.engine();
+    const Object* panel = engine.world().find("Canvas/MainMenupanel");
+    ASSERT_NE(panel, nullptr);
+    for (const auto& [window, width, height] :
+         {std::tuple{"1280x720", 1280, 720}, std::tuple{"960x720", 960, 720}, std::tuple{"1560x720", 1560, 720}}) {
+        SCOPED_TRACE(window);
+        const Picture picture = shot("menu", window);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_TRUE(engine.canvas().set_screen(width, height));
+        const CanvasScaler& scaler = engine.canvas();
+        int checked = 0;
+        engine.world().each_live<Button>([&](Button& button) {
+            const Object& object = button.object();
+            if (!object.get<Image>() || !object.get<UiRect>()) return;
+            bool in_panel = false;
+            for (const Object* up = &object; up; up = up->parent()) in_panel |= up == panel;
+            if (!in_panel) return;
+            const UiRect::Box box = object.get<UiRect>()->canvas_box(scaler.canvas());
+            const Vec2 min = scaler.to_screen(box.min), max = scaler.to_screen(box.max);
+            const int top = static_cast<int>(min.y + (max.y - min.y) * 0.3f), bottom = static_cast<int>(max.y - (max.y - min.y) * 0.3f);
+            const int left = static_cast<int>(std::lround(min.x)), right = static_cast<int>(std::lround(max.x));
+            const auto inside = picture.mean(left + 4, top, left + 8, bottom);
+            const auto outside = picture.mean(left - 8, top, left - 4, bottom);
+            const auto inside_right = picture.mean(right - 8, top, right - 4, bottom);
+            const auto outside_right = picture.mean(right + 4, top, right + 8, bottom);
+            EXPECT_GT(inside[2], outside[2] + 20) << object.path() << " at its left edge";
+            EXPECT_GT(inside_right[2], outside_right[2] + 20) << object.path() << " at its right edge";
+            ++checked;
+        });
+        EXPECT_GE(checked, 9);
+    }
+}
+
+// Part way through a load the loading screen covers everything, the day's reward window too,
+// and its bar is filled as far as the load has come: half, after 15 of the 30 frames.
+TEST_F(WindowProcess, TheLoadingScreenShowsItsBarFillingWhileTheMapLoads) {
+    const Picture picture = shot_after("menu", "click Play\npress Map1Button\nclick LoadGame 1\nframes 15\n", "0");
+    ASSERT_EQ(picture.width, 1280);
+    const auto filled = picture.mean(330, 392, 620, 408);
+    const auto empty = picture.mean(660, 392, 950, 408);
+    EXPECT_GT(filled[0], 180) << "the filled part is orange";
+    EXPECT_LT(filled[2], 100);
+    EXPECT_LT(empty[0], 60) << "the rest is the bar's dark back";
+    EXPECT_GT(picture.whites(440, 270, 840, 330), 200) << "LOADING";
+    EXPECT_EQ(picture.whites(1000, 90, 1280, 170), 0) << "the reward window's timer is under the loading screen";
+}
+
+// The settings' language list, opened, lies over the graphics buttons: where it covers the
+// low-quality button the picture is the colour of the list's row there, as at the row's far end,
+// and not the button's as before it opened.
+TEST_F(WindowProcess, AnOpenDropDownIsDrawnOverTheButtonsUnderIt) {
+    const std::string settings = "press SettingsButton\n";
+    const Picture closed = shot_after("menu", settings, "0.2");
+    const Picture open = shot_after("menu", settings + "press LanguageDropdown\n", "0.2");
+    const auto row_end = open.mean(1180, 285, 1220, 320);
+    const auto over_button = open.mean(950, 285, 1020, 320);
+    const auto button = closed.mean(950, 285, 1020, 320);
+    double apart = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(over_button[c], row_end[c], 12.0) << "channel " << c;
+        apart = std::max(apart, std::abs(button[c] - row_end[c]));
+    }
+    EXPECT_GT(apart, 30.0) << "the button's face differs from the row's";
 }
 
 TEST_F(WindowProcess, MeasuringPrintsOneLineOfFrameTimesAndMemory) {

@@ -1,7 +1,11 @@
 // What the UI draws: the menu's buttons drawn where their hit rectangles are, everything kept
 // on screens of other shapes, scroll views clipping their content, the touch layout hidden
-// (and untouchable) while it is off, and the buttons' hover and pressed looks.
+// (and untouchable) while it is off, the buttons' hover and pressed looks, drop-down lists
+// open over what follows them, and the ads' cards over everything.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <string>
 #include <vector>
@@ -9,7 +13,9 @@
 #include "engine/engine.hpp"
 #include "engine/render/ui_view.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "support/map_game.hpp"
 
@@ -60,7 +66,8 @@ TEST_P(MenuOnScreens, ButtonsAreDrawnOverTheirHitRectanglesAndStayOnScreen) {
     game.frames(1);
     ASSERT_TRUE(engine.canvas().set_screen(c.width, c.height));
     std::vector<UiItem> items;
-    gather_ui(engine, {}, items);
+    UiLabels labels;
+    gather_ui(engine, {}, items, labels);
     ASSERT_FALSE(items.empty());
     engine.world().each_live<Button>([&](Button& button) {
         if (!button.object().get<Image>()) return;
@@ -72,6 +79,34 @@ TEST_P(MenuOnScreens, ButtonsAreDrawnOverTheirHitRectanglesAndStayOnScreen) {
         const UiItem* drawn = box_of(items, *object);
         ASSERT_NE(drawn, nullptr) << name;
         EXPECT_EQ(engine.ui().button_at((drawn->box.min + drawn->box.max) * 0.5f), object->get<Button>()) << name;
+    }
+    // Nothing on the main panel lies over anything else: no two buttons overlap, nor a button
+    // and a text other than its own label (the language button once sat on the title).
+    const Object* panel = engine.world().find("Canvas/MainMenupanel");
+    std::vector<const Object*> buttons, texts;
+    engine.world().each_live<UiRect>([&](UiRect& rect) {
+        const Object& o = rect.object();
+        bool in_panel = false, in_button = false;
+        for (const Object* up = &o; up; up = up->parent()) {
+            in_panel |= up == panel;
+            in_button |= up != &o && up->get<Button>();
+        }
+        if (!in_panel) return;
+        if (o.get<Button>()) buttons.push_back(&o);
+        else if (o.get<Text>() && !in_button) texts.push_back(&o);
+    });
+    const Vec2 canvas = engine.canvas().canvas();
+    const auto overlap = [&](const Object* a, const Object* b) {
+        const UiRect::Box x = a->get<UiRect>()->canvas_box(canvas), y = b->get<UiRect>()->canvas_box(canvas);
+        return std::min(x.max.x, y.max.x) - std::max(x.min.x, y.min.x) > 0.5f &&
+               std::min(x.max.y, y.max.y) - std::max(x.min.y, y.min.y) > 0.5f;
+    };
+    EXPECT_GE(buttons.size(), 9u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_FALSE(overlap(buttons[i], buttons[j])) << buttons[i]->path() << " and " << buttons[j]->path();
+        for (const Object* text : texts)
+            EXPECT_FALSE(overlap(buttons[i], text)) << buttons[i]->path() << " and " << text->path();
     }
     for (const UiItem& item : items) {
         EXPECT_GE(item.box.min.x, -0.01f);
@@ -103,10 +138,11 @@ TEST(UiView, TheTouchLayoutIsNeitherDrawnNorTouchedWhileOff) {
     Engine& engine = game.engine();
     const Vec2 fire{1180.0f, 620.0f};
     std::vector<UiItem> items;
+    UiLabels labels;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "touch layout on" : "touch layout off");
         engine.ui().set_touch_layout(on);
-        gather_ui(engine, {}, items);
+        gather_ui(engine, {}, items, labels);
         const bool drawn = std::ranges::any_of(items, [](const UiItem& i) { return i.color == Color{1, 0, 0, 1}; });
         EXPECT_EQ(drawn, on);
         EXPECT_EQ(engine.ui().button_at(fire) != nullptr, on);
@@ -118,7 +154,8 @@ TEST(UiView, AScrollViewClipsItsContentToItsBox) {
     game.write_scene("Touch", touch_scene());
     ASSERT_EQ(game.load("Touch"), "");
     std::vector<UiItem> items;
-    gather_ui(game.engine(), {}, items);
+    UiLabels labels;
+    gather_ui(game.engine(), {}, items, labels);
     const auto row = std::ranges::find_if(items, [](const UiItem& i) { return i.color == Color{0, 1, 0, 1}; });
     ASSERT_NE(row, items.end());
     EXPECT_EQ(row->clip, (ScreenBox{{50.0f, 50.0f}, {150.0f, 150.0f}}));
@@ -135,8 +172,9 @@ TEST(UiView, AButtonLightsUpUnderTheMouseAndDarkensWhilePressed) {
     const Button* fire = engine.ui().button_at({1180.0f, 620.0f});
     ASSERT_NE(fire, nullptr);
     std::vector<UiItem> items;
+    UiLabels labels;
     const auto fire_color = [&](PointerLook look) {
-        gather_ui(engine, look, items);
+        gather_ui(engine, look, items, labels);
         return std::ranges::find_if(items, [](const UiItem& i) { return i.box.min.x >= 1130.0f; })->color;
     };
     const Color plain = fire_color({});
@@ -145,6 +183,117 @@ TEST(UiView, AButtonLightsUpUnderTheMouseAndDarkensWhilePressed) {
     EXPECT_EQ(plain, (Color{1, 0, 0, 1}));
     EXPECT_EQ(hovered.r, 1.0f) << "a full channel stays full";
     EXPECT_LT(pressed.r, plain.r);
+}
+
+// A drop-down at (200, 100) whose three rows open over the button "Under" at (200, 200), which
+// comes later in the scene, and a button "Elsewhere" beside it; both buttons open "Probe".
+std::string dropdown_scene() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(fmt::format(
+            R"({{"name": "Row{0}", "components": [{{"type": "UiRect", "anchor": [0.5, 0], "offset": [0, {1}], "size": [200, 50]}},
+                {{"type": "Image", "color": "#000000"}},
+                {{"type": "Button", "onClick": [{{"target": "Canvas/Menu", "call": "Dropdown.Choose", "arg": {0}}}]}}],
+               "children": [{{"name": "Label", "components": [{{"type": "UiRect", "stretch": true}}, {{"type": "Text"}}]}}]}})",
+            i, 25 + 50 * i));
+    return R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "UiRect", "stretch": true}], "children": [
+        {"name": "Menu", "components": [
+          {"type": "UiRect", "anchor": [0, 0], "offset": [200, 100], "size": [200, 50]}, {"type": "Image", "color": "#101010"},
+          {"type": "Button", "onClick": [{"target": "Canvas/Menu", "call": "Dropdown.Toggle"}]},
+          {"type": "Dropdown", "options": ["Alpha", "Beta", "Gamma"], "caption": "Canvas/Menu/Caption", "list": "Canvas/Menu/List",
+           "rows": ["Canvas/Menu/List/Row0", "Canvas/Menu/List/Row1", "Canvas/Menu/List/Row2"],
+           "row_color": "#404040", "selected_color": "#00FF00"}], "children": [
+          {"name": "Caption", "components": [{"type": "UiRect", "stretch": true}, {"type": "Text", "text": "as in the scene"}]},
+          {"name": "List", "active": false, "components": [{"type": "UiRect", "anchor": [0.5, 1], "offset": [0, 75], "size": [200, 150]},
+                                         {"type": "Image", "color": "#303030"}, {"type": "UiOnTop"}], "children": [)" +
+           fmt::format("{}", fmt::join(rows, ", ")) + R"(]}]},
+        {"name": "Under", "components": [{"type": "UiRect", "anchor": [0, 0], "offset": [200, 200], "size": [200, 50]},
+          {"type": "Image", "color": "#0000FF"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "Dropdown.Show"}]}]},
+        {"name": "Elsewhere", "components": [{"type": "UiRect", "anchor": [0, 0], "offset": [640, 600], "size": [100, 50]},
+          {"type": "Image", "color": "#0000FF"}, {"type": "Button", "onClick": [{"target": "Probe", "call": "Dropdown.Show"}]}]}]},
+      {"name": "Probe", "components": [{"type": "Dropdown", "list": "Probe/Opened"}], "children": [{"name": "Opened", "active": false}]}]})";
+}
+
+class DropdownGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.write_scene("Lists", dropdown_scene());
+        ASSERT_EQ(game.load("Lists"), "");
+        game.frames(1);
+    }
+    Engine& engine() { return game.engine(); }
+    Dropdown& menu() { return *engine().world().find("Canvas/Menu")->get<Dropdown>(); }
+    Object& object(const char* path) { return *engine().world().find(path); }
+    bool probe_opened() { return object("Probe/Opened").active(); }
+    const std::string& caption() { return object("Canvas/Menu/Caption").get<Text>()->text(); }
+    // Where in the drawing order the box of `path` comes (the last box drawn there), or -1.
+    int drawn_at(const char* path) {
+        gather_ui(engine(), {}, items, labels);
+        const UiRect::Box want = object(path).get<UiRect>()->canvas_box(engine().canvas().canvas());
+        for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+            if (items[i].kind == UiItem::Kind::Box && items[i].box == ScreenBox{want.min, want.max}) return i;
+        return -1;
+    }
+    Color drawn_color(const char* path) {
+        const int at = drawn_at(path);
+        return at < 0 ? Color{} : items[static_cast<std::size_t>(at)].color;
+    }
+
+    testing::TempGame game;
+    std::vector<UiItem> items;
+    UiLabels labels;
+};
+
+TEST_F(DropdownGame, ClosedItShowsItsCaptionAndLeavesWhatIsUnderItsListAlone) {
+    EXPECT_FALSE(menu().is_open());
+    EXPECT_EQ(caption(), "as in the scene");
+    EXPECT_EQ(drawn_at("Canvas/Menu/List"), -1);
+    EXPECT_EQ(engine().ui().button_at({200.0f, 200.0f}), object("Canvas/Under").get<Button>());
+}
+
+TEST_F(DropdownGame, OpenItsListIsDrawnOverTheButtonsAfterItAndTakesTheirClicks) {
+    engine().ui().click({200.0f, 100.0f});
+    ASSERT_TRUE(menu().is_open());
+    const int row = drawn_at("Canvas/Menu/List/Row1");
+    ASSERT_GE(row, 0);
+    EXPECT_NE(items[static_cast<std::size_t>(row)].color, (Color{0, 0, 1, 1})) << "the row covers the button under it";
+    EXPECT_TRUE(std::any_of(items.begin(), items.begin() + row, [](const UiItem& i) { return i.color == Color{0, 0, 1, 1}; }))
+        << "the button is drawn, before the row";
+    EXPECT_EQ(drawn_color("Canvas/Menu/List/Row0"), (Color{0, 1, 0, 1})) << "the selected option is highlighted";
+    EXPECT_EQ(drawn_color("Canvas/Menu/List/Row1"), menu().row_color);
+    EXPECT_EQ(object("Canvas/Menu/List/Row1/Label").get<Text>()->text(), "Beta");
+
+    EXPECT_EQ(engine().ui().click({200.0f, 200.0f}), object("Canvas/Menu/List/Row1").get<Button>());
+    EXPECT_EQ(menu().value, 1);
+    EXPECT_EQ(caption(), "Beta");
+    EXPECT_FALSE(menu().is_open()) << "choosing closes the list";
+    EXPECT_FALSE(probe_opened()) << "the button under the row was not clicked";
+
+    engine().ui().click({200.0f, 100.0f});
+    EXPECT_EQ(drawn_color("Canvas/Menu/List/Row1"), (Color{0, 1, 0, 1}));
+}
+
+TEST_F(DropdownGame, AClickBesideAnOpenListOnlyClosesIt) {
+    UiEvents& ui = engine().ui();
+    for (const bool by_finger : {false, true}) {
+        SCOPED_TRACE(by_finger ? "a finger" : "a click");
+        ui.click({200.0f, 100.0f});
+        ASSERT_TRUE(menu().is_open());
+        const Vec2 elsewhere{640.0f, 600.0f};
+        EXPECT_EQ(ui.hit(elsewhere), &object("Canvas/Menu/List"));
+        if (by_finger) {
+            ui.pointer_down(3, elsewhere);
+            ui.pointer_up(3, elsewhere);
+        } else {
+            ui.click(elsewhere);
+        }
+        EXPECT_FALSE(menu().is_open());
+        EXPECT_FALSE(probe_opened());
+        EXPECT_EQ(menu().value, 0);
+    }
+    ui.click({640.0f, 600.0f});
+    EXPECT_TRUE(probe_opened()) << "with the list closed the button takes its click";
 }
 
 struct StyleCase {

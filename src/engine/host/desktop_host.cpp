@@ -16,6 +16,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/png_file.hpp"
 #include "engine/services/services.hpp"
+#include "engine/ui/ad_cards.hpp"
 
 // Sections: the device's services · key names · opening the window · the event pump ·
 // frames, drawing and the measurement.
@@ -87,9 +88,13 @@ constexpr int64_t kMouseFinger = 0;
 
 // The desktop's forms of the device's services: addresses open in the browser; the clock,
 // notifications and ads as headless, until they have desktop forms of their own in the engine.
+// Where a person plays, a full-screen ad stays until they close it; frames stepped for a
+// script or a screenshot replay as headless, ads closing by themselves.
 class DesktopServices {
 public:
-    explicit DesktopServices(std::optional<std::chrono::sys_seconds> fixed_clock) : headless_(fixed_clock) {}
+    DesktopServices(std::optional<std::chrono::sys_seconds> fixed_clock, bool person_plays)
+        : headless_(fixed_clock,
+                    person_plays ? AdNetworks::Screen::ClosedByPlayer : AdNetworks::Screen::ClosesByItself) {}
     Services services() {
         Services base = headless_.services();
         return {urls_, base.clock, base.notifications, base.ads};
@@ -137,7 +142,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
         error = host->renderer_->error();
         return nullptr;
     }
-    host->services_ = std::make_unique<DesktopServices>(fixed_clock);
+    host->services_ = std::make_unique<DesktopServices>(fixed_clock, !host->options_.fixed_step);
     host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
     host->mixer_ = std::make_unique<MixerOutput>();
     host->engine_->ui().set_touch_layout(host->options_.touch);
@@ -212,6 +217,7 @@ void DesktopHost::handle_pointer_button(int button, bool down, float x, float y)
     }
     if (button != SDL_BUTTON_LEFT) return;
     const Vec2 at{to_pixels_x(x), to_pixels_y(y)};
+    if (take_ad_click(at, down)) return;
     const InputSource source = options_.touch ? InputSource::Touch : InputSource::Mouse;
     mouse_down_ = down;
     // The UI's buttons take the press first, then whoever reads pointers (the touch controls).
@@ -224,8 +230,18 @@ void DesktopHost::handle_pointer_button(int button, bool down, float x, float y)
     }
 }
 
+// A full-screen ad waiting for the player takes every press; its close control closes it.
+// Releases go on as usual, so a finger that was down before the ad came up lets go.
+bool DesktopHost::take_ad_click(Vec2 at, bool down) {
+    AdNetworks& ads = engine_->ads();
+    if (!down || ads.screen() != AdNetworks::Screen::ClosedByPlayer) return false;
+    const CanvasScaler& canvas = engine_->canvas();
+    return click_ad_cards(ads, engine_->time().unscaled_now(), canvas.to_canvas(at), canvas.canvas());
+}
+
 void DesktopHost::update_pointer_capture() {
-    const bool wanted = !options_.touch && !engine_->in_background() && wants_pointer_captured(engine_->world());
+    const bool wanted = !options_.touch && !engine_->in_background() && engine_->ads().on_screen().empty() &&
+                        wants_pointer_captured(engine_->world());
     if (wanted == captured_) return;
     captured_ = wanted;
     SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
@@ -283,6 +299,7 @@ void DesktopHost::pump_events() {
                               event.tfinger.y * static_cast<float>(pixel_height_)};
                 const auto id = static_cast<int64_t>(event.tfinger.fingerId);
                 const auto ui_id = static_cast<int32_t>(id & 0x7fffffff) + 1;  // 0 is the mouse's
+                if (event.type != SDL_FINGERMOTION && take_ad_click(at, event.type == SDL_FINGERDOWN)) break;
                 if (event.type == SDL_FINGERDOWN) {
                     engine_->ui().pointer_down(ui_id, at);
                     input.pointer_down(InputSource::Touch, id, at);

@@ -73,6 +73,7 @@ private:
     void handle_window_event(const void* event);
     void handle_key(int scancode, bool down, bool repeat);
     void handle_pointer_button(int button, bool down, float x, float y);
+    bool take_ad_click(Vec2 at, bool down);
     void update_pointer_capture();
     void fit_canvas();
     void toggle_full_screen();

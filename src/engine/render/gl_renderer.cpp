@@ -173,7 +173,7 @@ bool GlRenderer::draw_if_changed(Engine& engine, int width, int height, const Po
 
 bool GlRenderer::gather(Engine& engine, int width, int height, const PointerLook& pointer) {
     gather_world(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), world_);
-    gather_ui(engine, pointer, ui_items_);
+    gather_ui(engine, pointer, ui_items_, ui_labels_);
     look_.width = width;
     look_.height = height;
     look_.world = world_;

@@ -70,6 +70,7 @@ private:
 
     WorldView world_;                 // kept between frames so their lists keep their room
     std::vector<UiItem> ui_items_;
+    UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
     // What a gathered frame shows: its size, world, UI and texts.
     struct FrameLook {

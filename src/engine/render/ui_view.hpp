@@ -3,17 +3,19 @@
 // screen pixels, gathered from the live objects with the same boxes and order the hit tests
 // use (engine/ui/ui_events.hpp). Plain data, so tests can check where things land.
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/color.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/text.hpp"
 
 namespace tharvos {
 
 class Button;
 class Engine;
-class Text;
 
 // How a sprite is drawn: there are no picture files, so each sprite the manifest names is a
 // shape the UI shader draws.
@@ -46,8 +48,21 @@ struct PointerLook {
     bool pressed = false;
 };
 
+// The texts drawn that no scene object holds (the ad cards'), kept from frame to frame so each
+// keeps its picture while it says the same.
+class UiLabels {
+public:
+    void restart() { used_ = 0; }
+    Text& next(const std::string& says, float font_size, TextAlign align);
+
+private:
+    std::deque<Text> texts_;
+    std::size_t used_ = 0;
+};
+
 // Fills `out` in drawing order: roots in creation order, kept roots after the others, each
-// object before its children.
-void gather_ui(Engine& engine, const PointerLook& pointer, std::vector<UiItem>& out);
+// object before its children; then the on-top subtrees (UiOnTop) in the same order, over all
+// of it; then the ad cards (engine/ui/ad_cards.hpp) over everything.
+void gather_ui(Engine& engine, const PointerLook& pointer, std::vector<UiItem>& out, UiLabels& labels);
 
 }  // namespace tharvos

@@ -133,6 +133,8 @@ bool AdNetworks::show(const std::shared_ptr<NetworkAd>& ad, std::optional<AdKind
         if (ad->released()) return false;
         const bool was_visible = ad->visible();
         ad->shown_ = true;
+        if (std::none_of(banners_.begin(), banners_.end(), [&](const auto& b) { return b.lock() == ad; }))
+            banners_.push_back(ad);
         if (!was_visible && ad->visible()) event(*ad, AdEvent::Impression);
         return ad->visible();
     }
@@ -167,6 +169,13 @@ void AdNetworks::close_now(ShownAd& shown) {
     event(*keep, AdEvent::Closed);
 }
 
+std::vector<std::shared_ptr<NetworkAd>> AdNetworks::visible_banners() const {
+    std::vector<std::shared_ptr<NetworkAd>> visible;
+    for (const auto& weak : banners_)
+        if (auto banner = weak.lock(); banner && banner->visible()) visible.push_back(std::move(banner));
+    return visible;
+}
+
 void AdNetworks::click(NetworkAd& ad) {
     const bool on_screen =
         ad.visible() || std::any_of(on_screen_.begin(), on_screen_.end(), [&](const auto& s) { return &s->ad() == &ad; });
@@ -185,6 +194,7 @@ void AdNetworks::event(NetworkAd& ad, AdEvent event) {
 
 void AdNetworks::frame() {
     if (!time_) return;
+    std::erase_if(banners_, [](const auto& weak) { return weak.expired(); });
     const double t = now();
     const auto is_due = [t](const Answer& a) { return a.due <= t + kSlack; };
     if (std::any_of(on_their_way_.begin(), on_their_way_.end(), is_due)) {
@@ -203,6 +213,7 @@ void AdNetworks::frame() {
 void AdNetworks::relaunch() {
     on_their_way_.clear();
     on_screen_.clear();
+    banners_.clear();
     for (auto& ads : process_wide_) ads.clear();
     initialised_ = {};
     test_mode_ = {};

@@ -61,6 +61,10 @@ public:
     double answered_at() const { return answered_at_; }
     // A banner is on screen once it is loaded and asked to show, until it is hidden.
     bool visible() const { return kind_ == AdKind::Banner && shown_ && state_ == State::Loaded; }
+    // Which edge of the screen a banner runs along, as its SDK placed it.
+    enum class Edge : uint8_t { Top, Bottom };
+    Edge edge() const { return edge_; }
+    void set_edge(Edge edge) { edge_ = edge; }
 
     void listen(Listener listener) { listener_ = std::move(listener); }
 
@@ -74,6 +78,7 @@ private:
     std::string error_;
     bool test_ = false;
     bool shown_ = false;       // a banner asked to show, or seen by the player
+    Edge edge_ = Edge::Bottom;
     double answered_at_ = 0.0;
     Listener listener_;
 };
@@ -154,8 +159,11 @@ public:
     // Any other SDK call: readiness queries ("ready?"), banner moves.
     void note(AdNetwork network, std::string_view op, AdKind what, std::string_view id);
 
+    Screen screen() const { return screen_; }
     // Full-screen ads on screen, oldest first (the newest is on top).
     const std::vector<std::shared_ptr<ShownAd>>& on_screen() const { return on_screen_; }
+    // The banners on screen now, in the order they were first asked to show.
+    std::vector<std::shared_ptr<NetworkAd>> visible_banners() const;
     // The player's close control: false, and nothing happens, until it shows.
     bool close(ShownAd& shown);
     // The player's click on an ad on screen or a visible banner; elsewhere nothing.
@@ -193,6 +201,7 @@ private:
     std::array<std::map<std::string, std::shared_ptr<NetworkAd>, std::less<>>, kAdNetworks.size()> process_wide_;
     std::vector<Answer> on_their_way_;  // by the order they were asked for
     std::vector<std::shared_ptr<ShownAd>> on_screen_;
+    std::vector<std::weak_ptr<NetworkAd>> banners_;  // every banner asked to show that may still be there
     AdJournal journal_;
 };
 

@@ -22,7 +22,9 @@ struct Services {
 // and the clock is the system's or, for a replayable run, fixed at a stated time.
 class HeadlessServices {
 public:
-    explicit HeadlessServices(std::optional<std::chrono::sys_seconds> fixed_clock);
+    // `ad_screen`: who closes the full-screen ads (a window where a person plays waits for them).
+    explicit HeadlessServices(std::optional<std::chrono::sys_seconds> fixed_clock,
+                              AdNetworks::Screen ad_screen = AdNetworks::Screen::ClosesByItself);
 
     Services services() { return {urls_, *clock_, notifications_, ads_}; }
 
@@ -30,7 +32,7 @@ private:
     RecordingUrlOpener urls_;
     std::unique_ptr<DeviceClock> clock_;
     RecordingNotifier notifications_;
-    AdNetworks ads_{AdNetworks::Screen::ClosesByItself};
+    AdNetworks ads_;
 };
 
 }  // namespace tharvos

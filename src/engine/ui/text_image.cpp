@@ -1,5 +1,6 @@
 #include "engine/core/registry.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/on_top.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/touch_only.hpp"
 
@@ -22,6 +23,8 @@ THARVOS_BEHAVIOUR(Text) {
 }
 
 THARVOS_BEHAVIOUR(TouchOnly) {}
+
+THARVOS_BEHAVIOUR(UiOnTop) {}
 
 THARVOS_BEHAVIOUR(Image) {
     type.field("sprite", &Image::sprite)

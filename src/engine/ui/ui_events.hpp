@@ -8,8 +8,12 @@
 // - Which one: the topmost under the point, in drawing order: root objects in creation
 //   order, each object drawn before its children, children in sibling order; roots kept
 //   across loads (a window that outlives its scene) after all the others, so a scene loaded
-//   later does not cover them. What is drawn later is on top. Points off the screen hit
-//   nothing. Parts of the touch layout (TouchOnly) take nothing while the layout is off.
+//   later does not cover them. What is drawn later is on top. Objects marked UiOnTop (an
+//   open drop-down list, the loading screen) are drawn after all of that and hit first. Points
+//   off the screen hit nothing. Parts of the touch layout (TouchOnly) take nothing while the
+//   layout is off.
+// - An open drop-down list takes the points it does not cover too: a click beside it reaches
+//   the drop-down's own button, which closes it, and nothing under it.
 // - Who is clicked: the first Button on the hit object or above it (an icon inside a button
 //   passes the click to its button). A hit with no button there, or on a button that is not
 //   interactable, clicks nothing: it is blocked, not passed down.

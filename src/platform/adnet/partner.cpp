@@ -64,10 +64,16 @@ RewardedVideo::RewardedVideo(Engine& engine, std::string placement)
 BannerView::BannerView(Engine& engine, std::string placement, int height)
     : Ad(engine, AdKind::Banner, std::move(placement)), height_(height) {}
 
+namespace {
+constexpr int kScreenHeight = 720;
+}  // namespace
+
 void BannerView::show(int x, int y, int width) {
     x_ = x;
     y_ = y;
     width_ = width;
+    // The network lays its screen out like a phone held sideways, 720 units high.
+    ad_->set_edge(y < kScreenHeight / 2 ? NetworkAd::Edge::Top : NetworkAd::Edge::Bottom);
     engine_->ads().show(ad_);
 }
 

@@ -30,7 +30,11 @@ BannerView::BannerView(Engine& engine, std::string unit_id, AdSize size, AdPosit
 void BannerView::load(const AdRequest& request) { engine_->ads().load(ad_, names_test_device(request)); }
 
 // A destroyed banner still hears every call, in the journal too, and does nothing with it.
-void BannerView::show() { engine_->ads().show(ad_); }
+void BannerView::show() {
+    const bool top = position_ == AdPosition::Top || position_ == AdPosition::TopLeft || position_ == AdPosition::TopRight;
+    ad_->set_edge(top ? NetworkAd::Edge::Top : NetworkAd::Edge::Bottom);
+    engine_->ads().show(ad_);
+}
 void BannerView::hide() { engine_->ads().hide(*ad_); }
 
 void BannerView::set_position(AdPosition position) {
