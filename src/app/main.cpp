@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +24,9 @@
 #include "engine/store/store.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/state/stage_choice.hpp"
+#ifndef __EMSCRIPTEN__
+#include "platform/notify/desktop_notifier.hpp"
+#endif
 
 namespace {
 
@@ -82,6 +86,16 @@ double resident_mb() {
     return 0.0;
 }
 
+// The desktop's notification service, made only when the window opens, so a headless run never
+// starts it. A browser has none.
+std::function<std::unique_ptr<tharvos::Notifier>()> desktop_notifier() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;
+#else
+    return [] { return std::make_unique<tharvos::notify::DesktopNotifier>("Tharvos"); };
+#endif
+}
+
 struct HostChoice {
     std::unique_ptr<tharvos::Host> host;
     tharvos::DesktopHost* desktop = nullptr;  // the same host, when it is the window
@@ -103,6 +117,7 @@ HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions
     desktop.touch = options.touch;
     if (options.window) std::tie(desktop.width, desktop.height) = *options.window;
     desktop.font_file = font_file();
+    desktop.notifier = desktop_notifier();
     auto host = tharvos::DesktopHost::open(std::move(engine_options), fixed_clock, desktop, choice.error);
     choice.desktop = host.get();
     choice.host = std::move(host);

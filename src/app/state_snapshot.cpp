@@ -156,6 +156,23 @@ json notifications_json(Engine& engine) {
             {"shown", notifications.shown()}};
 }
 
+// What the sound output was handed: a count per sound since the start, and the newest, oldest
+// first, each with where it was heard from.
+json sounds_json(const SoundOutput& output) {
+    json played = json::object();
+    for (const SoundInfo& info : sound_names()) played[std::string(info.name)] = output.played(info.sound);
+    json recent = json::array();
+    for (std::size_t i = 0; i < output.recent_count(); ++i) {
+        const PlayedSound& s = output.recent(i);
+        recent.push_back({{"frame", s.frame},
+                          {"sound", sound_info(s.sound).name},
+                          {"variant", s.variant},
+                          {"angle", s.placement.angle},
+                          {"distance", s.placement.distance}});
+    }
+    return {{"played", std::move(played)}, {"recent", std::move(recent)}};
+}
+
 json render_json(const RenderSettings& render) {
     return {{"fog", render.fog}, {"sky", render.sky ? json(render.sky->name) : json(nullptr)}};
 }
@@ -242,6 +259,7 @@ json state_snapshot(Engine& engine) {
         {"render", render_json(engine.render())},
         {"quality_level", engine.quality().level()},
         {"listener_volume", engine.audio().listener_volume()},
+        {"sounds", sounds_json(engine.sound_output())},
     };
     tidy_numbers(state);
     return state;

@@ -92,7 +92,6 @@ void Engine::configure_ads(const std::string& file) {
 
 void Engine::step(double unscaled_seconds) {
     time_.advance(unscaled_seconds);
-    audio_.begin_frame();
     input_.begin_frame(unscaled_seconds);
     world_.start_pending();
     while (time_.take_fixed_step()) world_.run_fixed_step();
@@ -104,6 +103,8 @@ void Engine::step(double unscaled_seconds) {
     posted_.run();
     world_.flush();
     if (!pending_load_.empty()) load_now(std::exchange(pending_load_, {}));
+    // The camera is looked for only when a sound has a place to be heard from.
+    audio_.hand_over(audio_.any_placed() ? main_camera() : nullptr, services_.sounds, time_.frame());
     // Colliders end each frame where their objects are, queried or not.
     Collider::catch_up(world_);
 }

@@ -60,6 +60,8 @@ public:
     // The ad networks the SDKs reach (config/ads.json) and the local notifications, both the host's.
     AdNetworks& ads() { return services_.ads; }
     Notifier& notifications() { return services_.notifications; }
+    // Where the sounds asked for go as each frame ends: the host's device, or a record headless.
+    SoundOutput& sound_output() { return services_.sounds; }
     PhysicsWorld& physics() { return physics_; }
     Scheduler& scheduler() { return scheduler_; }
     World& world() { return world_; }
@@ -73,8 +75,8 @@ public:
 
     // One frame: input (every source combined), scene starts, fixed steps, every-frame hooks,
     // routines and delayed calls that are due, the ad networks' answers and the notifications
-    // that are due, work posted from outside the frame, destruction, then the scene load asked
-    // for during the frame.
+    // that are due, work posted from outside the frame, destruction, the scene load asked for
+    // during the frame, then the sounds asked for since the last frame (between frames too).
     void step(double unscaled_seconds);
 
     // Hands work in from outside the frame, from any thread; it runs in the next frame after

@@ -336,12 +336,13 @@ TEST_F(DailyRewardsWindow, TheClaimTimeIsWrittenInTheDevicesZoneAndReadsBackTheS
     KolkataClock device;
     RecordingUrlOpener urls;
     RecordingNotifier notifications;
+    RecordingSoundOutput sounds;
     AdNetworks ads(AdNetworks::Screen::ClosesByItself);
     EngineOptions options;
     options.assets_dir = (game.dir() / "assets").string();
     options.data_dir = game.dir().string();
     options.echo_log = false;
-    Engine kolkata(options, Services{urls, device, notifications, ads});
+    Engine kolkata(options, Services{urls, device, notifications, ads, sounds});
     ASSERT_EQ(kolkata.load_now("Menu"), "");
     kolkata.world().find_first_live<DailyRewards>()->ClaimPrize();
     EXPECT_EQ(kolkata.store().get_text("LastRewardTime"), "2026-01-01T17:30:00.0000000+05:30");

@@ -561,12 +561,13 @@ TEST(ShownAdOnADesktop, WaitsForThePlayersCloseControl) {
     RecordingUrlOpener urls;
     FixedClock clock(kReplayClockStart);
     RecordingNotifier notifications;
+    RecordingSoundOutput sounds;
     AdNetworks ads(AdNetworks::Screen::ClosedByPlayer);
     EngineOptions options;
     options.assets_dir = (dir.path() / "assets").string();
     options.data_dir = dir.path().string();
     options.echo_log = false;
-    Engine engine(options, Services{urls, clock, notifications, ads});
+    Engine engine(options, Services{urls, clock, notifications, ads, sounds});
     AdSettings settings;
     settings[AdNetwork::Primary].latency_seconds = 0.0;
     ads.configure(settings);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/core/registry.hpp"
@@ -10,6 +11,7 @@
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "game/stage/game_manager.hpp"
+#include "platform/fps/grenades.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/hearing.hpp"
 #include "platform/npc/health.hpp"
@@ -116,7 +118,8 @@ constexpr const char* kArena = R"({
     {"name": "LowBox", "position": [-20, 0.25, -20], "components": [{"type": "Collider", "size": [2, 0.5, 2]}]},
     {"name": "Player", "tag": "Player", "components": [
       {"type": "fps::Player", "hit_points": 1000, "max_hit_points": 1000},
-      {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}]}
+      {"type": "Collider", "shape": "capsule", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0]}],
+     "children": [{"name": "MainCamera", "tag": "MainCamera", "position": [0, 1.6, 0]}]}
   ]})";
 
 class Enemies : public ::testing::Test {
@@ -301,6 +304,42 @@ TEST_F(Enemies, AHitTurnsItOnThePlayer) {
     game.seconds(2.0);
     EXPECT_EQ(enemy.get<npc::Soldier>()->mind(), npc::Soldier::Mind::Fight);
     EXPECT_GT(lost(), 0.0f);
+}
+
+// Its shots are heard from where it stands, around the player's view (+z ahead, +x right),
+// quieter the further off; its hurts and the player's, and a blast, are heard too.
+TEST_F(Enemies, ItsShotsAreHeardFromWhereItStandsAndHitsAndBlastsAreHeard) {
+    for (const Vec3 at : {Vec3{25, 0, 0}, Vec3{-8, 0, -8}}) {
+        auto& soldier = *spawn(at).get<npc::Soldier>();
+        soldier.patrol_pace = 0.0f;  // it stands where it is, looking at the player
+        soldier.keep_distance = glm::length(at);
+    }
+    game.seconds(2.0);
+    const SoundOutput& heard = game.engine().sound_output();
+    std::set<std::pair<int, int>> shots;  // angle, distance
+    for (std::size_t i = 0; i < heard.recent_count(); ++i)
+        if (heard.recent(i).sound == Sound::EnemyShot)
+            shots.insert({heard.recent(i).placement.angle, heard.recent(i).placement.distance});
+    ASSERT_GE(shots.size(), 2u) << "both must have shot";
+    EXPECT_EQ(shots.begin()->first, 90) << "the far one on the right";
+    EXPECT_EQ(shots.rbegin()->first, 225) << "the near one behind on the left";
+    EXPECT_GT(shots.begin()->second, shots.rbegin()->second) << "the far one is quieter";
+    EXPECT_GT(heard.played(Sound::PlayerHit), 0u) << "its shots hit (accuracy 1)";
+
+    Object& target = spawn({0, 0, 30}, false);
+    auto& health = *target.get<npc::Health>();
+    const uint64_t hits = heard.played(Sound::Hit);
+    health.take_damage(0.0f);  // nothing taken, nothing heard
+    health.take_damage(500.0f);
+    health.take_damage(10.0f);  // dead already
+    fps::Grenades::explode(game.engine(), {.position = {0, 0, -8}, .damage = 100, .radius = 6});
+    game.frames(1);
+    EXPECT_EQ(heard.played(Sound::Hit), hits + 1);
+    ASSERT_EQ(heard.played(Sound::Explosion), 1u);
+    for (std::size_t i = 0; i < heard.recent_count(); ++i) {
+        if (heard.recent(i).sound != Sound::Explosion) continue;
+        EXPECT_EQ(heard.recent(i).placement.angle, 180) << "behind";
+    }
 }
 
 // Every enemy kind of the three maps: a head that rays meet as a hit box above a body they meet

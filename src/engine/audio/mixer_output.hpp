@@ -1,36 +1,36 @@
 #pragma once
 // Plays the game's sounds on the device through SDL2_mixer: every sound synthesised once at
-// start-up, each frame's requests played with their panning, at the listener volume. With no
-// sound device it stays silent and says nothing.
+// start-up, each frame's sounds played from their direction and distance, at the listener
+// volume. With no sound device it stays silent and says nothing.
 #include <cstdint>
 #include <vector>
+
+#include "engine/audio/sound_output.hpp"
 
 struct Mix_Chunk;
 
 namespace tharvos {
 
-class Audio;
-
-class MixerOutput {
+class MixerOutput final : public SoundOutput {
 public:
     MixerOutput();
-    ~MixerOutput();
+    ~MixerOutput() override;
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
 
     bool open() const { return open_; }
-    // Plays the frame's requests at the listener volume.
-    void play(const Audio& audio);
+
+protected:
+    void play_on_device(std::span<const PlayedSound> sounds, float volume) override;
 
 private:
     struct Clip {
         std::vector<int16_t> stereo;  // the chunk's samples, kept while the chunk lives
         Mix_Chunk* chunk = nullptr;
     };
-    Clip& clip(int sound, int variant);
 
     bool open_ = false;
-    std::vector<Clip> clips_;  // by sound, then variant
+    std::vector<std::vector<Clip>> clips_;  // by sound, then variant
 };
 
 }  // namespace tharvos

@@ -13,10 +13,11 @@ inline constexpr int kSampleRate = 44100;
 enum class Sound : uint8_t {
     Gunshot,     // one per gun, by variant 0..kGunVariants-1
     Reload,
-    EmptyClick,
-    Footstep,
+    EmptyClick,  // the trigger pulled with nothing left to load
+    Footstep,    // by variant: the left foot, the right foot
     EnemyShot,
-    Hit,
+    Hit,         // the player's round (or blast) striking an enemy
+    PlayerHit,   // the player struck
     Explosion,
     UiClick,
     StageComplete,
@@ -26,11 +27,15 @@ inline constexpr int kGunVariants = 9;
 
 struct SoundInfo {
     Sound sound;
-    std::string_view name;  // as the game asks for it ("gunshot", "ui_click")
+    std::string_view name;  // as the QA driver shows it ("gunshot", "ui_click")
+    int variants;           // 1 for a sound with no variants
 };
+// Every sound, in the order of Sound.
 std::span<const SoundInfo> sound_names();
+const SoundInfo& sound_info(Sound sound);
 
-// The samples of a sound; the same every time for the same sound and variant.
+// The samples of a sound; the same every time for the same sound and variant. A variant
+// outside the sound's own is held to the nearest it has.
 std::vector<int16_t> synthesise(Sound sound, int variant = 0);
 
 }  // namespace tharvos

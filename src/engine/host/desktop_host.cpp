@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <fmt/format.h>
 #include <thread>
 
@@ -86,23 +87,27 @@ constexpr int64_t kMouseFinger = 0;
 
 }  // namespace
 
-// The desktop's forms of the device's services: addresses open in the browser; the clock,
-// notifications and ads as headless, until they have desktop forms of their own in the engine.
-// Where a person plays, a full-screen ad stays until they close it; frames stepped for a
-// script or a screenshot replay as headless, ads closing by themselves.
+// The desktop's forms of the device's services: addresses open in the browser, sounds play on
+// the sound device, notifications go to the desktop's notifier when the app gave one; the
+// clock and the ads as headless. Where a person plays, a full-screen ad stays until they close
+// it; frames stepped for a script or a screenshot replay as headless, ads closing by themselves.
 class DesktopServices {
 public:
-    DesktopServices(std::optional<std::chrono::sys_seconds> fixed_clock, bool person_plays)
+    DesktopServices(std::optional<std::chrono::sys_seconds> fixed_clock, bool person_plays,
+                    std::unique_ptr<Notifier> notifier)
         : headless_(fixed_clock,
-                    person_plays ? AdNetworks::Screen::ClosedByPlayer : AdNetworks::Screen::ClosesByItself) {}
+                    person_plays ? AdNetworks::Screen::ClosedByPlayer : AdNetworks::Screen::ClosesByItself),
+          notifier_(std::move(notifier)) {}
     Services services() {
         Services base = headless_.services();
-        return {urls_, base.clock, base.notifications, base.ads};
+        return {urls_, base.clock, notifier_ ? *notifier_ : base.notifications, base.ads, mixer_};
     }
 
 private:
     HeadlessServices headless_;
     SdlUrlOpener urls_;
+    MixerOutput mixer_;
+    std::unique_ptr<Notifier> notifier_;
 };
 
 DesktopHost::DesktopHost(DesktopOptions options) : options_(std::move(options)) {}
@@ -142,9 +147,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
         error = host->renderer_->error();
         return nullptr;
     }
-    host->services_ = std::make_unique<DesktopServices>(fixed_clock, !host->options_.fixed_step);
+    host->services_ = std::make_unique<DesktopServices>(
+        fixed_clock, !host->options_.fixed_step, host->options_.notifier ? host->options_.notifier() : nullptr);
     host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
-    host->mixer_ = std::make_unique<MixerOutput>();
     host->engine_->ui().set_touch_layout(host->options_.touch);
     host->fit_canvas();
     host->last_frame_ = SteadyClock::now();
@@ -154,7 +159,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
 DesktopHost::~DesktopHost() {
     // The engine's objects go before the GL context their pictures live in.
     engine_.reset();
-    mixer_.reset();
+    services_.reset();
     renderer_.reset();
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -225,7 +230,7 @@ void DesktopHost::handle_pointer_button(int button, bool down, float x, float y)
         engine_->ui().pointer_down(0, at);
         input.pointer_down(source, kMouseFinger, at);
     } else {
-        if (engine_->ui().pointer_up(0, at)) clicked_ = true;
+        engine_->ui().pointer_up(0, at);
         input.pointer_up(source, kMouseFinger);
     }
 }
@@ -257,62 +262,67 @@ void DesktopHost::update_pointer_capture() {
 
 void DesktopHost::pump_events() {
     update_pointer_capture();
-    Input& input = engine_->input();
     SDL_Event event;
     // In the background nothing is drawn: wait for the window to come back rather than spin.
-    if (engine_->in_background() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) SDL_PushEvent(&event);
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT: engine_->quit(); break;
-            case SDL_WINDOWEVENT: handle_window_event(&event.window); break;
-            case SDL_APP_WILLENTERBACKGROUND: engine_->set_background(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine_->set_background(false); break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                handle_key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                mouse_ = {to_pixels_x(static_cast<float>(event.motion.x)), to_pixels_y(static_cast<float>(event.motion.y))};
-                if (captured_) {
-                    input.move_axis(InputSource::Mouse, "Mouse X", static_cast<float>(event.motion.xrel));
-                    input.move_axis(InputSource::Mouse, "Mouse Y", static_cast<float>(event.motion.yrel));
-                } else if (mouse_down_) {
-                    input.pointer_move(options_.touch ? InputSource::Touch : InputSource::Mouse, kMouseFinger, mouse_);
-                }
-                break;
-            case SDL_MOUSEWHEEL: input.move_axis(InputSource::Mouse, "Mouse Wheel", event.wheel.preciseY); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID) break;
-                handle_pointer_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
-                                      static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP:
-            case SDL_FINGERMOTION: {
-                if (!options_.touch) {  // a touch screen: the touch layout from now on
-                    options_.touch = true;
-                    engine_->ui().set_touch_layout(true);
-                }
-                const Vec2 at{event.tfinger.x * static_cast<float>(pixel_width_),
-                              event.tfinger.y * static_cast<float>(pixel_height_)};
-                const auto id = static_cast<int64_t>(event.tfinger.fingerId);
-                const auto ui_id = static_cast<int32_t>(id & 0x7fffffff) + 1;  // 0 is the mouse's
-                if (event.type != SDL_FINGERMOTION && take_ad_click(at, event.type == SDL_FINGERDOWN)) break;
-                if (event.type == SDL_FINGERDOWN) {
-                    engine_->ui().pointer_down(ui_id, at);
-                    input.pointer_down(InputSource::Touch, id, at);
-                } else if (event.type == SDL_FINGERUP) {
-                    if (engine_->ui().pointer_up(ui_id, at)) clicked_ = true;
-                    input.pointer_up(InputSource::Touch, id);
-                } else {
-                    input.pointer_move(InputSource::Touch, id, at);
-                }
-                break;
+    // The event waited for is handled here, not pushed back: one pushed back can be lost, and
+    // with it the window's return.
+    bool waited = engine_->in_background() && SDL_WaitEventTimeout(&event, kBackgroundWaitMs);
+    while (std::exchange(waited, false) || SDL_PollEvent(&event)) handle_event(&event);
+}
+
+void DesktopHost::handle_event(const void* raw) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    Input& input = engine_->input();
+    switch (event.type) {
+        case SDL_QUIT: engine_->quit(); break;
+        case SDL_WINDOWEVENT: handle_window_event(&event.window); break;
+        case SDL_APP_WILLENTERBACKGROUND: engine_->set_background(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine_->set_background(false); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handle_key(event.key.keysym.scancode, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = {to_pixels_x(static_cast<float>(event.motion.x)), to_pixels_y(static_cast<float>(event.motion.y))};
+            if (captured_) {
+                input.move_axis(InputSource::Mouse, "Mouse X", static_cast<float>(event.motion.xrel));
+                input.move_axis(InputSource::Mouse, "Mouse Y", static_cast<float>(event.motion.yrel));
+            } else if (mouse_down_) {
+                input.pointer_move(options_.touch ? InputSource::Touch : InputSource::Mouse, kMouseFinger, mouse_);
             }
-            default: break;
+            break;
+        case SDL_MOUSEWHEEL: input.move_axis(InputSource::Mouse, "Mouse Wheel", event.wheel.preciseY); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            handle_pointer_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN,
+                                  static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            if (!options_.touch) {  // a touch screen: the touch layout from now on
+                options_.touch = true;
+                engine_->ui().set_touch_layout(true);
+            }
+            const Vec2 at{event.tfinger.x * static_cast<float>(pixel_width_),
+                          event.tfinger.y * static_cast<float>(pixel_height_)};
+            const auto id = static_cast<int64_t>(event.tfinger.fingerId);
+            const auto ui_id = static_cast<int32_t>(id & 0x7fffffff) + 1;  // 0 is the mouse's
+            if (event.type != SDL_FINGERMOTION && take_ad_click(at, event.type == SDL_FINGERDOWN)) break;
+            if (event.type == SDL_FINGERDOWN) {
+                engine_->ui().pointer_down(ui_id, at);
+                input.pointer_down(InputSource::Touch, id, at);
+            } else if (event.type == SDL_FINGERUP) {
+                engine_->ui().pointer_up(ui_id, at);
+                input.pointer_up(InputSource::Touch, id);
+            } else {
+                input.pointer_move(InputSource::Touch, id, at);
+            }
+            break;
         }
+        default: break;
     }
 }
 
@@ -354,10 +364,6 @@ void DesktopHost::draw() {
 bool DesktopHost::paced() const { return options_.vsync && !options_.fixed_step; }
 
 void DesktopHost::present() {
-    // The frame's sounds; a click taken before the frame began goes with them.
-    if (clicked_) engine_->audio().play(Sound::UiClick);
-    clicked_ = false;
-    mixer_->play(engine_->audio());
     if (engine_->in_background()) return;
     if (drawn_) {
         renderer_->end_frame();

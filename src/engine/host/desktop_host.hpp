@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace tharvos {
 
 class DesktopServices;
 class GlRenderer;
-class MixerOutput;
+class Notifier;
 struct EngineOptions;
 
 struct DesktopOptions {
@@ -29,6 +30,9 @@ struct DesktopOptions {
     int height = 720;
     std::string font_file;
     bool record_frames = false;  // keep every frame's time, for stats()
+    // Makes the desktop's notifier once the window is open; without one, notifications are
+    // only recorded, as headless.
+    std::function<std::unique_ptr<Notifier>()> notifier;
 };
 
 // Frame times as the measurement reports them.
@@ -70,6 +74,7 @@ protected:
 
 private:
     DesktopHost(DesktopOptions options);
+    void handle_event(const void* event);
     void handle_window_event(const void* event);
     void handle_key(int scancode, bool down, bool repeat);
     void handle_pointer_button(int button, bool down, float x, float y);
@@ -88,8 +93,6 @@ private:
     std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<MixerOutput> mixer_;
-    bool clicked_ = false;  // a UI button took a click since the last frame
     int pixel_width_ = 0, pixel_height_ = 0;
     int window_width_ = 0, window_height_ = 0;
     bool captured_ = false;

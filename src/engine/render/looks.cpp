@@ -21,13 +21,11 @@ void Figure::on_frame() {
 
 void Figure::flash() {
     flash_left_ = kFlashSeconds;
-    engine().audio().play(Sound::Hit);
 }
 
 void GunModel::fire() {
     kick_left_ = kKickSeconds;
     flash_left_ = kFlashSeconds;
-    engine().audio().play(Sound::Gunshot, sound);
 }
 
 void GunModel::on_frame() {
@@ -48,7 +46,6 @@ THARVOS_BEHAVIOUR(GunModel) {
     type.field("length", &GunModel::length)
         .field("color", &GunModel::color)
         .field("range", &GunModel::range)
-        .field("sound", &GunModel::sound)
         .op("fire", &GunModel::fire);
 }
 

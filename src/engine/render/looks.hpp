@@ -31,8 +31,7 @@ public:
 };
 
 // An enemy drawn as a jointed figure standing on its object: legs that swing as it walks, a
-// body, arms holding a gun and a head. A hit flashes it, with the sound of the hit; a death
-// lays it down.
+// body, arms holding a gun and a head. A hit flashes it; a death lays it down.
 class Figure : public Behaviour {
 public:
     static constexpr float kFlashSeconds = 0.12f;
@@ -63,7 +62,7 @@ private:
 };
 
 // The gun the player holds, drawn in the camera's view over the world. A shot kicks it back,
-// shows its muzzle flash and a tracer along `range`, and sounds the gun's own shot.
+// shows its muzzle flash and a tracer along `range`.
 class GunModel : public Behaviour {
 public:
     static constexpr float kKickSeconds = 0.12f;
@@ -72,7 +71,6 @@ public:
     float length = 0.45f;  // metres of barrel and body
     Color color{0.16f, 0.17f, 0.18f, 1.0f};
     float range = 60.0f;  // how far a tracer reaches
-    int32_t sound = 0;    // which gun's shot it sounds (0..8)
 
     void fire();
 

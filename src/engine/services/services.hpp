@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio/sound_output.hpp"
 #include "engine/services/ad_networks.hpp"
 #include "engine/services/device_clock.hpp"
 #include "engine/services/notifier.hpp"
@@ -16,9 +17,10 @@ struct Services {
     const DeviceClock& clock;
     Notifier& notifications;
     AdNetworks& ads;
+    SoundOutput& sounds;
 };
 
-// The headless forms: addresses and notifications are recorded, shown ads close by themselves,
+// The headless forms: addresses, notifications and sounds are recorded, shown ads close by themselves,
 // and the clock is the system's or, for a replayable run, fixed at a stated time.
 class HeadlessServices {
 public:
@@ -26,13 +28,14 @@ public:
     explicit HeadlessServices(std::optional<std::chrono::sys_seconds> fixed_clock,
                               AdNetworks::Screen ad_screen = AdNetworks::Screen::ClosesByItself);
 
-    Services services() { return {urls_, *clock_, notifications_, ads_}; }
+    Services services() { return {urls_, *clock_, notifications_, ads_, sounds_}; }
 
 private:
     RecordingUrlOpener urls_;
     std::unique_ptr<DeviceClock> clock_;
     RecordingNotifier notifications_;
     AdNetworks ads_;
+    RecordingSoundOutput sounds_;
 };
 
 }  // namespace tharvos

@@ -1,5 +1,7 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/engine.hpp"
+
 namespace tharvos {
 
 std::string FieldCodec<ButtonBinding>::assign(ButtonBinding& out, const nlohmann::json& v, const SceneRefs& refs) {
@@ -30,6 +32,7 @@ std::string FieldCodec<ButtonBinding>::assign(ButtonBinding& out, const nlohmann
 
 bool Button::click() {
     if (!live() || !interactable) return false;
+    engine().audio().play(Sound::UiClick);
     // A binding may load a scene or hide this button; every binding still runs, as a click is one event.
     const auto bindings = onClick;
     for (const ButtonBinding& binding : bindings)

@@ -22,7 +22,7 @@ struct FieldCodec<ButtonBinding> {
 };
 
 // A clickable UI object. A click runs its bindings in order, if the button is live and
-// interactable. Clicks and touches reach it through UiEvents, over its UiRect.
+// interactable, with the UI click. Clicks and touches reach it through UiEvents, over its UiRect.
 class Button : public Behaviour {
 public:
     std::vector<ButtonBinding> onClick;

@@ -52,7 +52,7 @@ Routine GameManager::ShowComplete() {
     set_shown(TouchPanel, false);
     co_await wait(2.0);
     if (MenuManager::Checkstage % 2 == 0 && store().get_int(keys::kRate) != 1) set_shown(RateusPanel, true);
-    set_shown(Completepanel, true);
+    show_complete_panel();
     ask_for_ad(&showads::Show_Ads);
 }
 

@@ -39,7 +39,7 @@ Routine GameManager2::ShowComplete() {
     pay_completion_reward();
     co_await wait(2.0);
     set_shown(TouchPanel, false);
-    set_shown(Completepanel, true);
+    show_complete_panel();
 }
 
 THARVOS_BEHAVIOUR(GameManager2) {

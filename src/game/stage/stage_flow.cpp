@@ -105,6 +105,12 @@ void StageFlow<Controller>::pay_completion_reward() {
 }
 
 template <class Controller>
+void StageFlow<Controller>::show_complete_panel() {
+    set_shown(Completepanel, true);
+    engine().audio().play(Sound::StageComplete);
+}
+
+template <class Controller>
 Routine StageFlow<Controller>::ShowWave2() {
     set_shown(WaveTxt, true);
     co_await wait(2.0);
@@ -118,6 +124,7 @@ Routine StageFlow<Controller>::ShowFail() {
     set_shown(TouchPanel, false);
     co_await wait(2.0);
     set_shown(failpaenl, true);
+    engine().audio().play(Sound::StageFail);
     Controller::CheckDead = false;
     time().set_scale(0.0);
     self().ask_for_ad(&showads::Show_Ads);

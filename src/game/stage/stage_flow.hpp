@@ -63,6 +63,8 @@ protected:
     void set_number_text(Text* text, std::string_view prefix, int32_t value, std::optional<int32_t>& shown) const;
     // The completion routines' first step: 500 coins, and the new balance in the log.
     void pay_completion_reward();
+    // The completion routines' panel, heard with the stage-complete sting.
+    void show_complete_panel();
     // Puts the player at a spawn point, its collider with it.
     void place_player(const Object& spawn_point) const;
     void write_enemy_count() const;

@@ -17,6 +17,8 @@ namespace tharvos::fps {
 namespace {
 // A sweep that comes to rest this much short of the way asked was stopped by something.
 constexpr float kBlocked = 1e-4f;
+constexpr float kStillSpeed = 0.5f;      // metres per second; slower is standing still
+constexpr float kLandingSeconds = 0.2f;  // in the air longer than this, coming down is a footstep
 
 Vec3 approach(const Vec3& from, const Vec3& to, float step) {
     const Vec3 gap = to - from;
@@ -53,6 +55,7 @@ void Movement::on_fixed_step() {
         return;
     }
     const Controls& controls = this->controls();
+    const bool was_grounded = grounded_;
     posture_ = controls.proneHold ? Posture::Prone : controls.crouchHold ? Posture::Crouching : Posture::Standing;
     sprinting_ = controls.sprintHold && posture_ == Posture::Standing && controls.moveY > 0.1f && !controls.zoomHold;
     walk(dt);
@@ -62,6 +65,7 @@ void Movement::on_fixed_step() {
     }
     fall(dt);
     settle_lean(dt);
+    pace_steps(dt, was_grounded);
 }
 
 bool Movement::aiming() const {
@@ -127,6 +131,29 @@ void Movement::settle_lean(float dt) {
     lean_ = std::abs(wanted - lean_) <= step ? wanted : lean_ + (wanted > lean_ ? step : -step);
 }
 
+void Movement::pace_steps(float dt, bool was_grounded) {
+    if (!grounded_) {
+        airborne_ += dt;
+        return;
+    }
+    // A moment off the ground (a step down, a bump) is not a landing.
+    const bool landed = !was_grounded && airborne_ > kLandingSeconds;
+    airborne_ = 0.0f;
+    const float length = std::max(step_length, 0.1f);
+    if (landed) {
+        stride_ = 0.0f;
+    } else if (posture_ != Posture::Standing || speed() < kStillSpeed) {
+        stride_ = length * 0.5f;  // setting off, the first step comes after half a stride
+        return;
+    } else {
+        stride_ += speed() * dt;
+        if (stride_ < length) return;
+        stride_ -= length;
+    }
+    engine().audio().play(Sound::Footstep, foot_);
+    foot_ ^= 1;
+}
+
 float Movement::speed() const { return glm::length(velocity_); }
 
 float Movement::spread_factor() const {
@@ -145,7 +172,8 @@ THARVOS_BEHAVIOUR(fps::Movement) {
         .field("acceleration", &fps::Movement::acceleration)
         .field("jump_speed", &fps::Movement::jump_speed)
         .field("gravity", &fps::Movement::gravity)
-        .field("lean_speed", &fps::Movement::lean_speed);
+        .field("lean_speed", &fps::Movement::lean_speed)
+        .field("step_length", &fps::Movement::step_length);
 }
 
 }  // namespace tharvos::fps

@@ -28,6 +28,10 @@ public:
     float jump_speed = 5.0f;     // metres per second upwards
     float gravity = 14.0f;       // metres per second²
     float lean_speed = 5.0f;     // full lean and back, per second
+    // Metres from one footstep to the next, standing: the steps come faster the faster the
+    // player goes. Crouched or prone the player is quiet; in the air there are no steps, and
+    // coming down from a jump or a fall is one.
+    float step_length = 2.0f;
 
     Posture posture() const { return posture_; }
     bool grounded() const { return grounded_; }
@@ -49,6 +53,7 @@ private:
     void walk(float dt);
     void fall(float dt);
     void settle_lean(float dt);
+    void pace_steps(float dt, bool was_grounded);
     float wanted_speed() const;
     bool aiming() const;
     const Controls& controls() const;
@@ -63,6 +68,9 @@ private:
     bool sprinting_ = false;
     bool jump_queued_ = false;
     float lean_ = 0.0f;
+    float stride_ = 0.0f;    // metres walked since the last footstep
+    float airborne_ = 0.0f;  // seconds off the ground
+    int32_t foot_ = 0;       // the foot of the next step: 0 left, 1 right
 };
 
 }  // namespace tharvos::fps

@@ -1,5 +1,6 @@
 #include "platform/fps/player.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/core/registry.hpp"
 #include "platform/fps/controls.hpp"
 #include "platform/framework_hooks.hpp"
@@ -21,6 +22,7 @@ const Controls& Player::controls() const { return controls_ ? *controls_ : kIdle
 void Player::damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
     hit_points -= amount;
+    engine().audio().play(Sound::PlayerHit);
     if (!(hit_points > 0.0f)) die();
 }
 

@@ -126,7 +126,8 @@ void Weapon::next_fire_mode() {
 void Weapon::reload() {
     if (!needs_ammo() || reloading_ || ammo_ >= magazine || reserve <= 0) return;
     reloading_ = true;
-    engine().audio().play(Sound::Reload);
+    // A grenade comes from the belt without a sound; a gun's magazine is heard going in.
+    if (kind_ == Kind::Gun) engine().audio().play(Sound::Reload);
     rounds_owed_ = 0;
     reload_done_at_ = time().now() + std::max(0.0f, reload_seconds);
 }
@@ -154,6 +155,8 @@ void Weapon::pull_trigger(bool press, bool hold) {
     while ((rounds_owed_ > 0 || (trigger == Mode::Auto && hold)) && next_round_at_ <= now) {
         if (needs_ammo() && ammo_ <= 0) {
             rounds_owed_ = 0;
+            // Nothing left to load: a fresh pull clicks (a held trigger does not click on).
+            if (kind_ == Kind::Gun && reserve <= 0 && press) engine().audio().play(Sound::EmptyClick);
             reload();
             return;
         }
@@ -178,6 +181,7 @@ void Weapon::fire_shot() {
     if (bloom > 0.0f) bloom_now_ = std::min(bloom_now_ + bloom, std::max(bloom_max, 0.0f));
     if (camera_) camera_->kick(recoil);
     if (GunModel* model = object().get<GunModel>()) model->fire();
+    engine().audio().play(Sound::Gunshot, sound);
     // Shots are loud: the enemies within earshot come to find the shooter.
     npc::hear_gunshot(engine().world(), eye().world_position());
 }
@@ -261,7 +265,8 @@ THARVOS_BEHAVIOUR(fps::Weapon) {
         .field("melee_seconds", &fps::Weapon::melee_seconds)
         .field("fuse_seconds", &fps::Weapon::fuse_seconds)
         .field("throw_speed", &fps::Weapon::throw_speed)
-        .field("blast_radius", &fps::Weapon::blast_radius);
+        .field("blast_radius", &fps::Weapon::blast_radius)
+        .field("sound", &fps::Weapon::sound);
 }
 
 }  // namespace tharvos::fps

@@ -52,6 +52,7 @@ public:
     float fuse_seconds = 3.0f;      // grenade: from the throw to the blast
     float throw_speed = 15.0f;      // grenade: metres per second along the view
     float blast_radius = 6.0f;      // grenade: metres where the damage has fallen to nothing
+    int32_t sound = 0;              // gun: whose shot it sounds, 0 to 8 (each gun its own)
 
     int32_t ammo() const { return ammo_; }  // in the magazine
     bool reloading() const { return reloading_; }

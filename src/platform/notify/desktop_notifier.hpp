@@ -8,7 +8,7 @@ namespace tharvos::notify {
 // The desktop form of the device's notifications: when one falls due while the game still runs
 // (in the background, as a rule), it goes to the desktop's notification service through
 // libnotify. Where no such service runs, nothing is shown and nothing else happens; the record
-// is kept all the same. Built for the desktop host, which will hand it to the engine.
+// is kept all the same. The desktop host makes one when its window opens (app/main.cpp).
 class DesktopNotifier final : public Notifier {
 public:
     explicit DesktopNotifier(std::string app_name);

@@ -21,6 +21,7 @@ void Health::on_start() { report_ = hooks::enemy_started(engine()); }
 void Health::take_damage(float amount) {
     if (dead_ || !(amount > 0.0f)) return;
     health_ = std::max(0.0f, health_ - amount);
+    engine().audio().play(Sound::Hit);
     Figure* figure = object().get<Figure>();
     if (figure) figure->flash();
     if (health_ > 0.0f) return;

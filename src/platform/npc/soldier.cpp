@@ -209,6 +209,7 @@ void Soldier::shoot(double now) {
     const float distance = glm::length(target_->world_position() - object().world_position());
     if (distance > range) return;
     next_shot_ = now + fire_interval;
+    engine().audio().play_at(Sound::EnemyShot, eye());
     if (engine().random("enemies").range(0.0f, 1.0f) < hit_chance(distance, target_speed_)) player_->damage(damage);
 }
 
