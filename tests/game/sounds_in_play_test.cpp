@@ -73,18 +73,18 @@ TEST_F(SoundsInPlay, EachGunOfTheShopSoundsItsOwnShot) {
 
 TEST_F(SoundsInPlay, AMagazineGoesInWithItsSoundAndAnEmptyGunClicksOnEachPull) {
     testing::MapGame game;
-    GunsSelection::CheckGun = 1;  // the pistol: 12 rounds, semi
+    GunsSelection::CheckGun = 0;  // 30 rounds, on "auto": a held trigger keeps firing
     ASSERT_EQ(game.load("IndustryScene"), "");
     game.frames(2);
     auto* player = game.engine().world().find_first_live<fps::Player>();
     ASSERT_NE(player, nullptr);
     player->hit_points = 1e6f;  // the enemies do not end this
-    fps::Weapon& pistol = *player->object().get<fps::WeaponManager>()->current();
+    fps::Weapon& gun = *player->object().get<fps::WeaponManager>()->current();
     const SoundOutput& heard = game.engine().sound_output();
-    pistol.reserve = 0;
-    for (int round = 0; round < 12; ++round) pull(game, 15);
-    EXPECT_EQ(pistol.ammo(), 0);
-    EXPECT_EQ(heard.played(Sound::Gunshot), 12u);
+    gun.reserve = 0;
+    for (int round = 0; round < 30; ++round) pull(game, 5);
+    EXPECT_EQ(gun.ammo(), 0);
+    EXPECT_EQ(heard.played(Sound::Gunshot), 30u);
     EXPECT_EQ(heard.played(Sound::EmptyClick), 0u);
     EXPECT_EQ(heard.played(Sound::Reload), 0u) << "nothing to load";
 
@@ -97,7 +97,7 @@ TEST_F(SoundsInPlay, AMagazineGoesInWithItsSoundAndAnEmptyGunClicksOnEachPull) {
     pull(game, 5);
     EXPECT_EQ(heard.played(Sound::EmptyClick), 2u);
 
-    pistol.reserve = 24;
+    gun.reserve = 24;
     controls.reloadPress = true;
     game.frames(1);
     controls.reloadPress = false;
@@ -107,7 +107,7 @@ TEST_F(SoundsInPlay, AMagazineGoesInWithItsSoundAndAnEmptyGunClicksOnEachPull) {
     game.frames(1);  // already reloading: not again
     controls.reloadPress = false;
     EXPECT_EQ(heard.played(Sound::Reload), 1u);
-    EXPECT_EQ(heard.played(Sound::Gunshot), 12u);
+    EXPECT_EQ(heard.played(Sound::Gunshot), 30u);
     EXPECT_EQ(heard.played(Sound::EmptyClick), 2u);
 }
 
