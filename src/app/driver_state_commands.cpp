@@ -89,6 +89,13 @@ void load(DriverContext& ctx, const CommandArgs& args) {
     if (auto error = ctx.engine.load_now_unlogged(std::string(args[0])); !error.empty()) bad_command(error);
 }
 
+// "quality 2": the engine's graphics quality level, 0 (lowest) to 5 (highest), applied at once
+// as the settings panel applies its choices; for the levels the panel offers no button for.
+void quality(DriverContext& ctx, const CommandArgs& args) {
+    if (!ctx.engine.quality().apply(read_int(args[0], "LEVEL")))
+        bad_command(fmt::format("the quality level must be 0 to {}, not {}", Quality::kLevels - 1, args[0]));
+}
+
 void set_static(DriverContext&, const CommandArgs& args) {
     const auto [type, field_name] = read_type_member(args[0]);
     const StaticInfo* field = type->static_field(field_name);
@@ -154,6 +161,7 @@ void add_state_commands(std::vector<DriverCommand>& table) {
         {"return", "", 0, 0, come_back},
         {"relaunch", "", 0, 0, relaunch},
         {"load", "SCENE", 1, 1, load},
+        {"quality", "LEVEL", 1, 1, quality},
         {"set", "CLASS.FIELD VALUE", 2, kRest, set_static},
         {"state", "[PATH]", 0, kRest, state},
         {"expect", "PATH == VALUE", 3, kRest, expect},

@@ -133,6 +133,7 @@ std::string Engine::load_now_unlogged(const std::string& scene_name) {
     active_scene_ = desc;
     scene_name_ = scene_name;
     render_ = desc->render;
+    effects_.clear();
     world_.adopt(std::move(built), true);
     return {};
 }
@@ -178,6 +179,7 @@ std::string Engine::relaunch() {
     time_.reset();
     quality_.reset();
     audio_.reset();
+    effects_.clear();
     input_.clear();
     pending_load_.clear();
     active_scene_ = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/render/effects.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/scene/scene_desc.hpp"
 #include "engine/services/clock.hpp"
@@ -98,6 +99,9 @@ public:
     // The graphics quality level in force, and the listener volume; both last across loads.
     Quality& quality() { return quality_; }
     Audio& audio() { return audio_; }
+    // Sparks, tracers, blasts and grenades in flight, as the frameworks report them; a scene
+    // load or a relaunch clears them.
+    Effects& effects() { return effects_; }
 
     // A copy of a template of the active scene, live at once; its scene start comes before its
     // first frame. Null (with a log line) if the copy cannot be built.
@@ -155,6 +159,7 @@ private:
     RenderSettings render_;
     Quality quality_;
     Audio audio_;
+    Effects effects_;
     bool in_background_ = false;
     bool quitting_ = false;
 };

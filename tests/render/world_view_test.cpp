@@ -133,7 +133,7 @@ TEST_F(SmallWorld, ADeathLaysTheFigureDown) {
     EXPECT_LT(lying, 0.3f);
 }
 
-TEST_F(SmallWorld, AShotKicksTheGunAndShowsItsFlashAndTracerForAMoment) {
+TEST_F(SmallWorld, AShotKicksTheGunAndShowsItsMuzzleFlashForAMoment) {
     const auto glowing = [](const WorldView& view) {
         std::size_t n = 0;
         for (const auto& list : view.held) n += std::ranges::count_if(list, [](const MeshInstance& i) { return i.glow > 0.0f; });
@@ -143,7 +143,7 @@ TEST_F(SmallWorld, AShotKicksTheGunAndShowsItsFlashAndTracerForAMoment) {
     EXPECT_EQ(glowing(still), 0u);
     game.engine().world().find("Player/Camera/Gun")->get<GunModel>()->fire();
     const WorldView shot = gather();
-    EXPECT_EQ(glowing(shot), 2u) << "the muzzle flash and the tracer";
+    EXPECT_EQ(glowing(shot), 1u) << "the muzzle flash; the rounds' tracers are the weapon's";
     EXPECT_LT(where(shot.held[0][0]).z, where(still.held[0][0]).z) << "kicked back towards the player";
     game.seconds(GunModel::kKickSeconds + 0.05);
     const WorldView after = gather();

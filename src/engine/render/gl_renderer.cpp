@@ -9,8 +9,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/render/culling.hpp"
 #include "engine/render/looks.hpp"
 #include "engine/render/shaders.hpp"
+#include "engine/render/shadow_pass.hpp"
 #include "engine/render/text_pictures.hpp"
 #include "engine/ui/text.hpp"
 
@@ -22,6 +24,14 @@ namespace {
 const Vec3 kLightDirection = glm::normalize(Vec3{0.45f, 0.8f, -0.35f});
 constexpr Vec3 kLightColor{0.62f, 0.58f, 0.5f};
 constexpr Vec3 kAmbient{0.62f, 0.64f, 0.7f};
+constexpr Color kClearColor{0.04f, 0.05f, 0.07f, 1.0f};
+// How far ahead of the camera the sun's shadows fall: beyond it the haze and the distance hide
+// them, and a nearer box keeps the texels small.
+constexpr float kShadowReach = 60.0f;
+constexpr GLint kShadowTextureUnit = 1;
+// Cells of the sky's grid: fine enough that its blended colours follow the gradient.
+constexpr int kSkyColumns = 8;
+constexpr int kSkyRows = 24;
 constexpr float kTextStyle = 100.0f;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
@@ -60,9 +70,14 @@ void push_quad(std::vector<float>& out, const ScreenBox& box, Color color, float
 }  // namespace
 
 GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
-    : version_line_(std::move(version_line)), texts_(std::make_unique<TextPictures>(font_file)) {
+    : version_line_(std::move(version_line)),
+      texts_(std::make_unique<TextPictures>(font_file)),
+      targets_(std::make_unique<RenderTargets>()),
+      shadows_(std::make_unique<ShadowPass>()) {
     error_ = texts_->error();
     world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
+    shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
+    shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     ui_program_ = compile("ui", shaders::kUiVertex, shaders::kUiFragment);
     make_meshes();
@@ -85,6 +100,8 @@ GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
 
 GlRenderer::~GlRenderer() {
     texts_.reset();
+    targets_.reset();
+    shadows_.reset();
     for (auto& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
@@ -94,13 +111,15 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ui_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
-    for (const uint32_t program : {world_program_, sky_program_, ui_program_}) glDeleteProgram(program);
+    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_, ui_program_})
+        glDeleteProgram(program);
     if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
 }
 
-uint32_t GlRenderer::compile(const char* name, std::string_view vertex, std::string_view fragment) {
+uint32_t GlRenderer::compile(const char* name, std::string_view vertex, std::string_view fragment,
+                             std::string_view defines) {
     std::string log;
-    const std::string head = version_line_ + "\n";
+    const std::string head = version_line_ + "\n" + std::string(defines);
     const GLuint vs = compile_stage(GL_VERTEX_SHADER, head + std::string(vertex), log);
     const GLuint fs = compile_stage(GL_FRAGMENT_SHADER, head + std::string(fragment), log);
     const GLuint program = glCreateProgram();
@@ -176,6 +195,7 @@ bool GlRenderer::gather(Engine& engine, int width, int height, const PointerLook
     gather_ui(engine, pointer, ui_items_, ui_labels_);
     look_.width = width;
     look_.height = height;
+    look_.quality = engine.quality().level();
     look_.world = world_;
     look_.items = ui_items_;
     look_.texts.clear();
@@ -187,51 +207,99 @@ bool GlRenderer::gather(Engine& engine, int width, int height, const PointerLook
 }
 
 void GlRenderer::render(Engine& engine, int width, int height) {
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.04f, 0.05f, 0.07f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (world_.has_camera) {
-        draw_sky(world_.projection * world_.view);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        // The scenes' axes are mirrored into the drawing space (world_view.cpp), which turns
-        // the meshes' outside faces clockwise.
-        glFrontFace(GL_CW);
-        draw_instances(world_.world, world_.view, world_.projection);
-        glClear(GL_DEPTH_BUFFER_BIT);  // the gun never sinks into a wall
-        draw_instances(world_.held, world_.view, world_.projection);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+        draw_world(engine.quality().current(), width, height);
+    } else {
+        shadows_drawn_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     bool crosshair = false;
     engine.world().each_live<GunModel>([&crosshair](const GunModel&) { crosshair = true; });
     draw_ui(width, height, crosshair);
 }
 
+void GlRenderer::draw_world(const QualityPreset& quality, int width, int height) {
+    shadows_drawn_ = quality.shadow_map_size > 0;
+    if (shadows_drawn_) draw_shadows(quality.shadow_map_size);
+    targets_->begin_world(width, height, quality.resolution_scale, quality.samples);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    // The scenes' axes are mirrored into the drawing space (world_view.cpp), which turns
+    // the meshes' outside faces clockwise.
+    glFrontFace(GL_CW);
+    use_world_program(world_.view, world_.projection);
+    cull(world_.world, world_.projection * world_.view, Viewer::Camera, visible_);
+    draw_instances(visible_);
+    // Behind everything: only the pixels the world left empty are shaded.
+    draw_sky(world_.projection * world_.view);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the gun never sinks into a wall
+    glUseProgram(shadows_drawn_ ? shadowed_world_program_ : world_program_);  // its settings kept
+    draw_instances(world_.held);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    targets_->end_world();
+}
+
+// From the sun, the casters near enough to shade what the camera sees.
+void GlRenderer::draw_shadows(int size) {
+    const SunView sun = fit_sun_view(kLightDirection, world_.eye, world_.forward,
+                                     std::min(world_.draw_distance, kShadowReach), size);
+    cull(world_.world, sun.view_projection, Viewer::Sun, visible_);
+    shadows_->begin(size);
+    glUseProgram(shadow_program_);
+    set(shadow_program_, "u_sun_view_projection", sun.view_projection);
+    draw_instances(visible_);
+    shadows_->end();
+    shadow_matrix_ = shadow_texture_matrix(sun.view_projection);
+    shadow_offset_ = sun.texel_metres * 1.5f;
+}
+
 void GlRenderer::draw_sky(const glm::mat4& view_projection) {
     glUseProgram(sky_program_);
     set(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
+    glUniform1i(at(sky_program_, "u_columns"), kSkyColumns);
+    glUniform1i(at(sky_program_, "u_rows"), kSkyRows);
     set(sky_program_, "u_zenith", world_.sky_zenith);
     set(sky_program_, "u_horizon", world_.sky_horizon);
     set(sky_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
     glUniform1f(at(sky_program_, "u_fog_amount"), world_.fog ? 0.85f : 0.0f);
     glBindVertexArray(sky_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Its cells are wound either way round the screen; it writes no depth, being furthest.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::draw_instances(const InstanceLists& lists, const glm::mat4& view, const glm::mat4& projection) {
-    glUseProgram(world_program_);
-    set(world_program_, "u_view", view);
-    set(world_program_, "u_projection", projection);
-    // The light is fixed in the world, so it turns with the view into the drawing space.
-    set(world_program_, "u_light_direction", glm::normalize(Vec3(view * glm::vec4(kLightDirection, 0.0f))));
-    set(world_program_, "u_light_color", kLightColor);
-    set(world_program_, "u_ambient", kAmbient);
-    set(world_program_, "u_up", glm::normalize(Vec3(view * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f))));
-    set(world_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
-    glUniform1f(at(world_program_, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
-    glUniform1f(at(world_program_, "u_far"), world_.draw_distance);
+void GlRenderer::use_world_program(const glm::mat4& view, const glm::mat4& projection) {
+    const uint32_t program = shadows_drawn_ ? shadowed_world_program_ : world_program_;
+    glUseProgram(program);
+    set(program, "u_view", view);
+    set(program, "u_projection", projection);
+    // The normals are in the scene's space, so the light is too.
+    set(program, "u_light_direction", kLightDirection);
+    set(program, "u_light_color", kLightColor);
+    set(program, "u_ambient", kAmbient);
+    set(program, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
+    glUniform1f(at(program, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
+    glUniform1f(at(program, "u_far"), world_.draw_distance);
+    if (!shadows_drawn_) return;
+    set(program, "u_shadow_matrix", shadow_matrix_);
+    glUniform1f(at(program, "u_shadow_offset"), shadow_offset_);
+    glUniform1i(at(program, "u_shadow_map"), kShadowTextureUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows_->texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::draw_instances(const InstanceLists& lists) {
     for (std::size_t kind = 0; kind < kMeshKinds; ++kind) {
         const auto& instances = lists[kind];
         if (instances.empty()) continue;

@@ -1,6 +1,7 @@
 #pragma once
-// Draws a frame with OpenGL: the sky, the world's instanced meshes under a directional light
-// with fog, the gun in the player's hands, the crosshair, then the UI with its texts. Only
+// Draws a frame with OpenGL: the sun's shadows, the sky, the world's instanced meshes under a
+// directional light with fog, the gun in the player's hands, at the quality level's size and
+// smoothing, then the crosshair and the UI with its texts at the screen's full size. Only
 // calls shared by OpenGL 3.3 core and OpenGL ES 3.0 are used, so the browser build draws the
 // same way; the context must be current when it is made and whenever it draws.
 #include <array>
@@ -9,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_targets.hpp"
 #include "engine/render/ui_view.hpp"
 #include "engine/render/world_view.hpp"
 
 namespace tharvos {
 
 class Engine;
+class ShadowPass;
 class TextPictures;
+struct QualityPreset;
 
 class GlRenderer {
 public:
@@ -44,11 +48,18 @@ public:
     // The last frame's pixels, top row first, RGBA.
     std::vector<uint8_t> read_pixels(int width, int height) const;
 
+    // Where the last frame's world was drawn: its size, samples and whether it had shadows.
+    const RenderTargets& world_target() const { return *targets_; }
+    bool drew_shadows() const { return shadows_drawn_; }
+
 private:
-    uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment);
+    uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment, std::string_view defines = {});
     void make_meshes();
+    void draw_world(const QualityPreset& quality, int width, int height);
+    void draw_shadows(int size);
     void draw_sky(const glm::mat4& view_projection);
-    void draw_instances(const InstanceLists& lists, const glm::mat4& view, const glm::mat4& projection);
+    void use_world_program(const glm::mat4& view, const glm::mat4& projection);
+    void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // Gathers the frame; true when it would look different from the last one gathered.
     bool gather(Engine& engine, int width, int height, const PointerLook& pointer);
@@ -56,7 +67,7 @@ private:
 
     std::string version_line_;
     std::string error_;
-    uint32_t world_program_ = 0, sky_program_ = 0, ui_program_ = 0;
+    uint32_t world_program_ = 0, shadowed_world_program_ = 0, shadow_program_ = 0, sky_program_ = 0, ui_program_ = 0;
     struct MeshBuffers {
         uint32_t vao = 0, vertices = 0, indices = 0;
         int32_t index_count = 0;
@@ -67,14 +78,21 @@ private:
     uint32_t ui_vao_ = 0, ui_buffer_ = 0;
     std::unique_ptr<TextPictures> texts_;
     void* frame_in_flight_ = nullptr;  // the fence of the last ended frame (a GLsync)
+    std::unique_ptr<RenderTargets> targets_;
+    std::unique_ptr<ShadowPass> shadows_;
+    bool shadows_drawn_ = false;
+    glm::mat4 shadow_matrix_{1.0f};  // the scene's space to the shadow texture's
+    float shadow_offset_ = 0.0f;     // metres a point moves off its surface before the look-up
 
     WorldView world_;                 // kept between frames so their lists keep their room
+    InstanceLists visible_;           // the part of a list a pass can see
     std::vector<UiItem> ui_items_;
     UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
-    // What a gathered frame shows: its size, world, UI and texts.
+    // What a gathered frame shows: its size, quality level, world, UI and texts.
     struct FrameLook {
         int width = 0, height = 0;
+        int32_t quality = 0;
         WorldView world;
         std::vector<UiItem> items;
         std::vector<std::string> texts;

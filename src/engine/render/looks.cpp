@@ -28,6 +28,10 @@ void GunModel::fire() {
     flash_left_ = kFlashSeconds;
 }
 
+Vec3 GunModel::muzzle() const {
+    return object().world_position() + object().world_rotation() * muzzle_offset();
+}
+
 void GunModel::on_frame() {
     const float dt = static_cast<float>(time().unscaled_delta());
     kick_left_ = std::max(0.0f, kick_left_ - dt);

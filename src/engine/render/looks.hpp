@@ -62,7 +62,8 @@ private:
 };
 
 // The gun the player holds, drawn in the camera's view over the world. A shot kicks it back,
-// shows its muzzle flash and a tracer along `range`.
+// shows its muzzle flash; the rounds' tracers start at its muzzle
+// and reach at most `range` when they meet nothing.
 class GunModel : public Behaviour {
 public:
     static constexpr float kKickSeconds = 0.12f;
@@ -73,6 +74,11 @@ public:
     float range = 60.0f;  // how far a tracer reaches
 
     void fire();
+
+    // Where its rounds leave the barrel, in the scene's space; in the gun's own axes that is
+    // `muzzle_offset()`.
+    Vec3 muzzle() const;
+    Vec3 muzzle_offset() const { return {0.0f, 0.012f, length + 0.16f}; }
 
     // 1 at the shot, easing to 0.
     float kick() const { return kick_left_ / kKickSeconds; }

@@ -9,8 +9,9 @@ namespace tharvos {
 struct QualityPreset {
     std::string_view name;
     float resolution_scale;  // of the screen's pixels the scene is drawn at
+    int32_t samples;          // anti-aliasing samples per pixel; 0: none
     int32_t shadow_map_size;  // texels a side; 0: no shadows
-    float draw_distance;      // metres
+    float draw_distance;      // metres: nothing further is drawn, and the haze is full there
 };
 
 // The engine's graphics quality levels, 0 (lowest) to 5 (highest), and the one in force. A

@@ -5,6 +5,11 @@ namespace tharvos::shaders {
 // Everything below is the common subset: explicit attribute locations, `in`/`out`, one
 // fragment output, and a float precision that ES needs and desktop GL ignores.
 
+// Light is worked out at the corners: every face is flat, so its corners share the face's
+// light, and the pixels only blend it. The sun's share is kept apart, for the shadows to shade.
+// With SHADOWS defined (the levels that draw them) the world's points are also placed in the
+// sun's shadow texture, a little off their surface so a lit face never shades itself. A glowing
+// instance (flashes, tracers) is its own colour, unlit and unfogged.
 const std::string_view kWorldVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -17,76 +22,134 @@ layout(location = 6) in vec4 a_color;
 layout(location = 7) in float a_glow;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-out vec3 v_normal;
-out vec4 v_color;
-out float v_glow;
+uniform vec3 u_light_direction;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+out vec3 v_base;
+out vec3 v_sun;
+out float v_fogged;
 out float v_depth;
+#ifdef SHADOWS
+uniform mat4 u_shadow_matrix;
+uniform float u_shadow_offset;
+out vec3 v_shadow;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 eye = u_view * (model * vec4(a_position, 1.0));
-    v_normal = mat3(model) * a_normal;
-    v_color = a_color;
-    v_glow = a_glow;
+    vec4 world = model * vec4(a_position, 1.0);
+    vec4 eye = u_view * world;
+    vec3 n = normalize(mat3(model) * a_normal);
+    float diffuse = max(dot(n, u_light_direction), 0.0);
+    // Sky light from above, a little bounce from the ground below.
+    float sky = 0.8 + 0.2 * n.y;
+    v_base = mix(a_color.rgb * u_ambient * sky, a_color.rgb, a_glow);
+    v_sun = a_color.rgb * u_light_color * diffuse * (1.0 - a_glow);
+    v_fogged = 1.0 - a_glow;
     v_depth = -eye.z;
+#ifdef SHADOWS
+    v_shadow = (u_shadow_matrix * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
+#endif
     gl_Position = u_projection * eye;
 }
 )";
 
+// The sun's light is shaded by the shadow texture where there is one: one look-up, which the
+// texture's linear filter turns into a blend of the four nearest comparisons, fading out
+// towards the texture's edges. An explicit level: it sits inside a branch, and needs no slopes.
+// (Four look-ups half a texel apart soften the edges further, but cost a software renderer a
+// third of its frame.)
 const std::string_view kWorldFragment = R"(
 precision mediump float;
-in vec3 v_normal;
-in vec4 v_color;
-in float v_glow;
+in vec3 v_base;
+in vec3 v_sun;
+in float v_fogged;
 in float v_depth;
-uniform vec3 u_light_direction;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-uniform vec3 u_up;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform float u_far;
 out vec4 o_color;
+#ifdef SHADOWS
+uniform highp sampler2DShadow u_shadow_map;
+in highp vec3 v_shadow;
+float sunlit() {
+    highp vec3 p = v_shadow;
+    vec2 edge = abs(p.xy * 2.0 - 1.0);
+    float outside = smoothstep(0.8, 1.0, max(edge.x, edge.y));
+    if (outside >= 1.0 || p.z >= 1.0) return 1.0;
+    return mix(textureLod(u_shadow_map, p, 0.0), 1.0, outside);
+}
+#endif
 void main() {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, u_light_direction), 0.0);
-    // Sky light from above, a little bounce from the ground below.
-    float sky = 0.8 + 0.2 * dot(n, u_up);
-    vec3 lit = v_color.rgb * (u_ambient * sky + u_light_color * diffuse);
-    vec3 color = mix(lit, v_color.rgb, v_glow);
+    vec3 color = v_base;
+#ifdef SHADOWS
+    if (v_sun.r + v_sun.g + v_sun.b > 0.0) color += v_sun * sunlit();
+#else
+    color += v_sun;
+#endif
     float fog_depth = u_fog_density * v_depth;
     float fog = 1.0 - exp(-fog_depth * fog_depth);
     float haze = smoothstep(u_far * 0.6, u_far, v_depth);
-    o_color = vec4(mix(color, u_fog_color, max(fog * (1.0 - v_glow), haze)), v_color.a);
+    o_color = vec4(mix(color, u_fog_color, max(fog * v_fogged, haze)), 1.0);
 }
 )";
 
+// The casters of the sun's shadows: depths only.
+const std::string_view kShadowVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+uniform mat4 u_sun_view_projection;
+void main() {
+    gl_Position = u_sun_view_projection * (mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0));
+}
+)";
+
+const std::string_view kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+// The sky as a grid of cells over the screen, its colours worked out at their corners and
+// blended across them: a software renderer shades the whole screen's worth of sky for the cost
+// of a few hundred corners. The grid is drawn behind everything (the world, drawn first, hides
+// most of it), and gl_VertexID picks each corner, so there is no buffer to fill.
 const std::string_view kSkyVertex = R"(
 precision highp float;
 uniform mat4 u_inverse_view_projection;
-out vec3 v_direction;
+uniform int u_columns;
+uniform int u_rows;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_fog_color;
+uniform float u_fog_amount;
+out vec3 v_color;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 near_point = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
-    vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
-    v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
-    gl_Position = vec4(corner, 0.999, 1.0);
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    // Two triangles a cell: corners (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int column = cell - (cell / u_columns) * u_columns + dx;
+    int row = cell / u_columns + dy;
+    vec2 at = vec2(float(column) / float(u_columns), float(row) / float(u_rows)) * 2.0 - 1.0;
+    vec4 near_point = u_inverse_view_projection * vec4(at, -1.0, 1.0);
+    vec4 far_point = u_inverse_view_projection * vec4(at, 1.0, 1.0);
+    float up = normalize(far_point.xyz / far_point.w - near_point.xyz / near_point.w).y;
+    vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, up));
+    sky = mix(sky, u_horizon * 0.8, smoothstep(0.0, -0.3, up));
+    v_color = mix(sky, u_fog_color, u_fog_amount * (1.0 - smoothstep(0.0, 0.5, up)));
+    gl_Position = vec4(at, 0.999, 1.0);
 }
 )";
 
 const std::string_view kSkyFragment = R"(
 precision mediump float;
-in vec3 v_direction;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_fog_color;
-uniform float u_fog_amount;
+in vec3 v_color;
 out vec4 o_color;
-void main() {
-    float up = normalize(v_direction).y;
-    vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, up));
-    sky = mix(sky, u_horizon * 0.8, smoothstep(0.0, -0.3, up));
-    o_color = vec4(mix(sky, u_fog_color, u_fog_amount * (1.0 - smoothstep(0.0, 0.5, up))), 1.0);
-}
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 const std::string_view kUiVertex = R"(

@@ -1,5 +1,8 @@
 #include "engine/render/world_view.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/object.hpp"
@@ -13,6 +16,13 @@ namespace {
 
 constexpr float kFieldOfViewDegrees = 60.0f;
 constexpr float kNear = 0.05f;
+
+// Where the fog has hidden everything (it lets less than 1% through past here), so nothing
+// further need be drawn.
+float fog_hides_beyond(const WorldView& view) {
+    constexpr float kThickEnough = 2.15f;  // fog = 1 - exp(-(density * depth)²)
+    return view.fog && view.fog_density > 0.0f ? kThickEnough / view.fog_density : std::numeric_limits<float>::infinity();
+}
 
 glm::mat4 placed(const Object& object) {
     return glm::translate(glm::mat4(1.0f), object.world_position()) * glm::mat4_cast(object.world_rotation()) *
@@ -77,7 +87,7 @@ void add_figure(InstanceLists& lists, const Figure& figure, float seconds) {
     add(lists, MeshKind::Box, box_at(base, {0.0f, 1.3f, 0.5f}, {0.07f, 0.1f, 0.6f}), mix({0.1f, 0.1f, 0.1f, 1.0f}, white, flash));
 }
 
-void add_gun(InstanceLists& lists, const GunModel& gun, const glm::mat4& camera) {
+void add_gun(InstanceLists& lists, const GunModel& gun) {
     const Object& object = gun.object();
     const float kick = gun.kick();
     // The gun's place under the camera, kicked back and up by the last shot.
@@ -100,17 +110,7 @@ void add_gun(InstanceLists& lists, const GunModel& gun, const glm::mat4& camera)
                                          Vec3{1.0f, 0.0f, 0.0f});
     add(lists, MeshKind::Cylinder, glm::scale(barrel, Vec3{0.02f, 0.12f, 0.02f}), metal);
     if (!gun.flashing()) return;
-    const Vec3 muzzle{0.0f, 0.012f, l + 0.16f};
-    add(lists, MeshKind::Sphere, box_at(base, muzzle, {0.08f, 0.08f, 0.14f}), {1.0f, 0.85f, 0.4f, 1.0f}, 1.0f);
-    // The tracer runs from the muzzle to where the camera looks, `range` ahead.
-    const Vec3 from = Vec3(base * glm::vec4(muzzle, 1.0f));
-    const Vec3 to = Vec3(camera * glm::vec4(0.0f, 0.0f, gun.range, 1.0f));
-    const Vec3 along = to - from;
-    const float length = glm::length(along);
-    if (length <= 0.0f) return;
-    const glm::mat4 tracer = glm::translate(glm::mat4(1.0f), from + along * 0.5f) *
-                             glm::mat4_cast(glm::rotation(Vec3{0.0f, 0.0f, 1.0f}, along / length));
-    add(lists, MeshKind::Box, glm::scale(tracer, {0.015f, 0.015f, length}), {1.0f, 0.9f, 0.55f, 1.0f}, 1.0f);
+    add(lists, MeshKind::Sphere, box_at(base, gun.muzzle_offset(), {0.08f, 0.08f, 0.14f}), {1.0f, 0.85f, 0.4f, 1.0f}, 1.0f);
 }
 
 }  // namespace
@@ -148,11 +148,13 @@ void gather_world(Engine& engine, float aspect, WorldView& out) {
     out.fog = settings.fog;
     out.fog_color = settings.fog_color;
     out.fog_density = settings.fog_density;
-    out.draw_distance = engine.quality().current().draw_distance;
+    out.draw_distance = std::min(engine.quality().current().draw_distance, fog_hides_beyond(out));
 
     const Object* camera = engine.main_camera();
     if (!camera) return;
     out.has_camera = true;
+    out.eye = camera->world_position();
+    out.forward = camera->world_rotation() * Vec3{0.0f, 0.0f, 1.0f};
     const glm::mat4 eye = glm::translate(glm::mat4(1.0f), camera->world_position()) *
                           glm::mat4_cast(camera->world_rotation());
     // Scenes look along +z with x to the right; the drawing space looks along -z.
@@ -175,7 +177,8 @@ void gather_world(Engine& engine, float aspect, WorldView& out) {
     });
     const float seconds = static_cast<float>(engine.time().unscaled_now());
     world.each_live<Figure>([&](const Figure& figure) { add_figure(out.world, figure, seconds); });
-    world.each_live<GunModel>([&](const GunModel& gun) { add_gun(out.held, gun, eye); });
+    world.each_live<GunModel>([&](const GunModel& gun) { add_gun(out.held, gun); });
+    engine.effects().gather(engine.time().now(), out.world);
 }
 
 }  // namespace tharvos

@@ -27,6 +27,8 @@ struct WorldView {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     bool has_camera = false;
+    Vec3 eye{0.0f};                  // the camera's place in the scene
+    Vec3 forward{0.0f, 0.0f, 1.0f};  // and the way it looks
     InstanceLists world;  // the scene's objects and enemies
     InstanceLists held;   // the player's gun, drawn over the world
     Color sky_zenith{0.25f, 0.45f, 0.75f, 1.0f};
@@ -34,7 +36,7 @@ struct WorldView {
     bool fog = false;
     Color fog_color;
     float fog_density = 0.0f;
-    float draw_distance = 300.0f;
+    float draw_distance = 300.0f;  // the quality level's, or nearer where the fog hides all
 
     void clear();
     std::size_t instance_count() const;

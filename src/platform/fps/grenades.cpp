@@ -51,11 +51,15 @@ void Grenades::step(Engine& engine, float dt, double now, ColliderId ignore) {
         if (hit->normal.y > 0.7f && glm::length(g.velocity) < 1.0f) g.velocity = Vec3{0.0f};
     }
     for (const GrenadeFlight& g : due) explode(engine, g);
+    Effects& effects = engine.effects();
+    effects.clear_grenades();
+    for (const GrenadeFlight& g : flights_) effects.add_grenade(g.position);
 }
 
 void Grenades::explode(Engine& engine, const GrenadeFlight& grenade) {
     engine.audio().play_at(Sound::Explosion, grenade.position);
     npc::hear_gunshot(engine.world(), grenade.position);  // a blast carries at least as far as a shot
+    engine.effects().blast(grenade.position, grenade.radius, engine.time().now(), engine.random("effects"));
     for (npc::Health* enemy : engine.world().find_all_live<npc::Health>()) {
         if (enemy->dead()) continue;
         const Vec3 target = body_centre(*enemy);

@@ -27,12 +27,13 @@ public:
     static constexpr float kBounce = 0.35f;  // share of the speed kept off a bounce
 
     void add(const GrenadeFlight& flight) { flights_.push_back(flight); }
-    // Moves every grenade by one step and sets off those whose fuse has run out at `now`.
-    // `ignore` is the thrower's own body, which grenades leave through.
+    // Moves every grenade by one step and sets off those whose fuse has run out at `now`, and
+    // shows where they are now. `ignore` is the thrower's own body, which grenades leave through.
     void step(Engine& engine, float dt, double now, ColliderId ignore);
     const std::vector<GrenadeFlight>& flights() const { return flights_; }
     // Every enemy within the blast's radius takes the damage that reaches it, unless
-    // something solid stands between it and the blast; those within earshot hear it.
+    // something solid stands between it and the blast; those within earshot hear it, and
+    // everyone sees it.
     static void explode(Engine& engine, const GrenadeFlight& grenade);
 
 private:

@@ -197,12 +197,26 @@ float Weapon::current_spread() const {
 void Weapon::fire_round(float spread_degrees) {
     const Object& eye = this->eye();
     const Collider* body = player_->object().get<Collider>();
-    strike(engine(), {.origin = eye.world_position(),
-                      .direction = scattered(eye.world_rotation(), spread_degrees, engine().random("weapons")),
-                      .range = range,
-                      .amount = damage,
-                      .head_multiplier = head_multiplier,
-                      .ignore = body ? body->id() : 0});
+    const Vec3 direction = scattered(eye.world_rotation(), spread_degrees, engine().random("weapons"));
+    const auto result = strike(engine(), {.origin = eye.world_position(),
+                                          .direction = direction,
+                                          .range = range,
+                                          .amount = damage,
+                                          .head_multiplier = head_multiplier,
+                                          .ignore = body ? body->id() : 0});
+    show_round(eye.world_position(), direction, result);
+}
+
+// The round as the player sees it: a tracer from the gun's muzzle to where the round landed
+// (or gave out), and sparks off the scenery it met; an enemy shows its hit by its own flash.
+void Weapon::show_round(const Vec3& origin, const Vec3& direction, const std::optional<StrikeResult>& result) {
+    Effects& effects = engine().effects();
+    const double now = time().now();
+    if (const GunModel* model = object().get<GunModel>()) {
+        const float reach = result ? result->hit.distance : std::min(range, model->range);
+        effects.tracer(model->muzzle(), origin + direction * reach, now);
+    }
+    if (result && !result->enemy) effects.impact(result->hit.point, result->hit.normal, now, engine().random("effects"));
 }
 
 void Weapon::melee() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
+#include "platform/fps/hits.hpp"
 
 namespace tharvos::fps {
 
@@ -82,6 +84,7 @@ private:
     void pull_trigger(bool press, bool hold);
     void fire_shot();
     void fire_round(float spread_degrees);
+    void show_round(const Vec3& origin, const Vec3& direction, const std::optional<StrikeResult>& result);
     void finish_reload();
     bool needs_ammo() const { return magazine > 0; }
     const Object& eye() const;

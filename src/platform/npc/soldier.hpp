@@ -22,6 +22,7 @@ public:
     static constexpr double kLookSeconds = 0.2;  // how often it looks for the player
     static constexpr float kEyeHeight = 1.6f;    // metres above its feet
     static constexpr float kAimHeight = 1.2f;    // metres above the player's feet
+    static constexpr Vec3 kMuzzle{0.0f, 1.3f, 0.82f};  // the gun's end, in its own axes
 
     enum class Mind { Patrol, Search, Fight };
     // "patrol", "search", "fight": as the QA driver's state shows it.
@@ -73,6 +74,7 @@ private:
     void patrol(double now);
     void fight(double now);
     void shoot(double now);
+    void show_shot(bool hit, double now);
     Vec3 eye() const;
     // It lost health: it knows where the player is, and looks for cover.
     void hurt();

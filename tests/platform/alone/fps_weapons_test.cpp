@@ -15,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/engine.hpp"
 #include "platform/fps/grenades.hpp"
 #include "platform/fps/hits.hpp"
 #include "platform/npc/soldier.hpp"
@@ -383,6 +384,67 @@ TEST_F(Weapons, AGrenadeFliesInAnArcAndGoesOffAfterItsFuse) {
     pull_trigger();
     EXPECT_EQ(guns().grenades().size(), 2u);
     EXPECT_EQ(gun(8).ammo() + gun(8).reserve, 0);
+}
+
+// What the player sees of the fight, through the engine's effects: sparks where a round meets
+// the scenery (an enemy shows its hit by its own flash), a grenade where it flies, and its
+// blast where it goes off.
+class SeenEffects : public Weapons {
+protected:
+    InstanceLists seen() {
+        InstanceLists lists;
+        game.engine().effects().gather(game.engine().time().now(), lists);
+        return lists;
+    }
+    // The glowing things within `metres` of `point`.
+    std::size_t glowing_near(Vec3 point, float metres) {
+        std::size_t n = 0;
+        for (const auto& list : seen())
+            for (const MeshInstance& instance : list)
+                if (instance.glow > 0.0f && glm::distance(Vec3(instance.model[3]), point) < metres) ++n;
+        return n;
+    }
+};
+
+TEST_F(SeenEffects, ARoundSparksOffTheSceneryItMeetsButNotOffAnEnemy) {
+    const Vec3 wall_face{0, 1.6f, -5.75f};
+    aim_at(wall_face);
+    pull_trigger();
+    EXPECT_GT(glowing_near(wall_face, 0.5f), 0u) << "sparks on the wall";
+    game.seconds(1.0);
+    EXPECT_EQ(glowing_near(wall_face, 0.5f), 0u) << "burnt out";
+
+    npc::Health& enemy = spawn({0, 0, 10});
+    aim_at({0, 0.8f, 10});
+    pull_trigger();
+    EXPECT_LT(enemy.health(), 100.0f);
+    EXPECT_EQ(glowing_near({0, 0.8f, 10}, 1.5f), 0u);
+}
+
+TEST_F(SeenEffects, AGrenadeIsSeenInFlightAndItsBlastWhereItGoesOff) {
+    const auto grenades_seen = [this] {
+        std::vector<Vec3> at;
+        const InstanceLists lists = seen();
+        for (const MeshInstance& ball : lists[static_cast<std::size_t>(MeshKind::Sphere)])
+            if (ball.glow == 0.0f) at.push_back(Vec3(ball.model[3]));
+        return at;
+    };
+    guns().select(8);
+    game.frames(2);
+    eye().look_at_angles(0.0f, 10.0f);
+    pull_trigger();
+    game.frames(30);
+    ASSERT_EQ(guns().grenades().size(), 1u);
+    ASSERT_EQ(grenades_seen().size(), 1u);
+    EXPECT_LT(glm::distance(grenades_seen()[0], guns().grenades()[0].position), 0.3f);
+    game.frames(80);
+    ASSERT_EQ(guns().grenades().size(), 1u);
+    const Vec3 landed = guns().grenades()[0].position;
+    game.seconds(0.3);
+    ASSERT_TRUE(guns().grenades().empty());
+    EXPECT_GT(glowing_near(landed, 2.0f), 0u) << "the fireball";
+    game.seconds(Effects::kBlastSeconds);
+    EXPECT_TRUE(grenades_seen().empty()) << "the grenade gone, and the smoke with it";
 }
 
 TEST_F(Weapons, TheGrenadeButtonThrowsWithoutPuttingTheGunAway) {

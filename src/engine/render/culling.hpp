@@ -1,0 +1,23 @@
+#pragma once
+// Which instances a view can see: each one's bounding sphere against the six sides of the
+// view's volume, so the far side (the draw distance) culls as well as the edges of the screen.
+#include <glm/mat4x4.hpp>
+
+#include "engine/render/world_view.hpp"
+
+namespace tharvos {
+
+// Who looks. The sun also leaves out what casts no shadow: the glowing things (flashes,
+// sparks), and the ground's wide flat slabs, which have nothing under them to shade and whose
+// undersides would fill the whole shadow texture.
+enum class Viewer { Camera, Sun };
+
+// Fills `out` (emptied first) with the instances of `in` that `viewer` draws and whose bounds
+// meet the volume that `view_projection` maps onto clip space.
+void cull(const InstanceLists& in, const glm::mat4& view_projection, Viewer viewer, InstanceLists& out);
+
+// A wide flat slab lying level: at least this wide both ways and at most this thick.
+inline constexpr float kSlabWidest = 20.0f;
+inline constexpr float kSlabThickest = 1.5f;
+
+}  // namespace tharvos

@@ -1,0 +1,64 @@
+// What each pass draws: the camera what lies inside its view up to the draw distance, the sun
+// what casts a shadow inside its box.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/culling.hpp"
+
+namespace tharvos {
+namespace {
+
+
+struct CullCase {
+    const char* what;
+    Vec3 at;
+    Vec3 size;
+    float glow;
+    bool camera_sees;
+    bool sun_draws;
+};
+
+// The camera at the origin looks down -z with a 100 m draw distance; the sun's box is the
+// same volume, so only what casts differs between the two.
+const CullCase kCases[] = {
+    {"a crate ahead", {0, 0, -10}, {1, 1, 1}, 0.0f, true, true},
+    {"a crate behind", {0, 0, 10}, {1, 1, 1}, 0.0f, false, false},
+    {"a crate past the draw distance", {0, 0, -103}, {1, 1, 1}, 0.0f, false, false},
+    {"a crate just inside it, its corner over the line", {0, 0, -100.3f}, {1, 1, 1}, 0.0f, true, true},
+    {"a crate far to the side", {80, 0, -10}, {1, 1, 1}, 0.0f, false, false},
+    {"a long wall whose middle is behind but whose end is ahead", {0, 0, 5}, {1, 3, 40}, 0.0f, true, true},
+    {"a spark ahead", {0, 0, -5}, {0.05f, 0.05f, 0.05f}, 1.0f, true, false},
+    {"the ground's slab", {0, -0.5f, -30}, {60, 1, 60}, 0.0f, true, false},
+    {"a tall slab standing", {0, 0, -30}, {60, 30, 1}, 0.0f, true, true},
+    {"a thin roof too narrow to be ground", {0, 4, -30}, {10, 0.3f, 10}, 0.0f, true, true},
+};
+
+TEST(Culling, EachPassDrawsWhatItSees) {
+    const glm::mat4 view_projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 100.0f);
+    for (const CullCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        InstanceLists lists, out;
+        lists[0].push_back({glm::scale(glm::translate(glm::mat4(1.0f), c.at), c.size), {1, 1, 1, 1}, c.glow});
+        cull(lists, view_projection, Viewer::Camera, out);
+        EXPECT_EQ(out[0].size(), c.camera_sees ? 1u : 0u) << "camera";
+        cull(lists, view_projection, Viewer::Sun, out);
+        EXPECT_EQ(out[0].size(), c.sun_draws ? 1u : 0u) << "sun";
+    }
+}
+
+TEST(Culling, KeepsEachMeshsListApartAndEmptiesWhatWasThere) {
+    const glm::mat4 view_projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.05f, 100.0f);
+    InstanceLists lists, out;
+    out[2].push_back({});  // left over from the last frame
+    lists[1].push_back({glm::translate(glm::mat4(1.0f), Vec3{0, 0, -5}), {1, 0, 0, 1}, 0.0f});
+    lists[3].push_back({glm::translate(glm::mat4(1.0f), Vec3{0, 0, 5}), {0, 1, 0, 1}, 0.0f});
+    cull(lists, view_projection, Viewer::Camera, out);
+    EXPECT_EQ(out[1].size(), 1u);
+    EXPECT_EQ(out[1][0].color, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(out[2].empty());
+    EXPECT_TRUE(out[3].empty());
+}
+
+}  // namespace
+}  // namespace tharvos
