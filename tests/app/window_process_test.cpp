@@ -287,12 +287,15 @@ TEST_F(WindowProcess, MeasuringPrintsOneLineOfFrameTimesAndMemory) {
 }
 
 // Frames that the GL queued without bound once took 500 MB a second: three times the play
-// must not take much more memory than one, however fast the machine draws.
+// must not take much more memory than one, however fast the machine draws. (Under the
+// sanitizers freed memory waits in a quarantine of 256 MB before it is used again, which would
+// look like growth: it is turned off here.)
 TEST_F(WindowProcess, PlayingLongerTakesNoMoreMemory) {
     double resident[2] = {};
     const char* seconds[2] = {"1", "3"};
     for (int i = 0; i < 2; ++i) {
-        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", std::string("--autoplay --map 1 --stage 6 --measure ") + seconds[i]);
+        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0:quarantine_size_mb=0\"",
+                                 std::string("--autoplay --map 1 --stage 6 --measure ") + seconds[i]);
         ASSERT_EQ(r.exit_code, 0) << r.err;
         const auto line = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_TRUE(line.is_object() && line.contains("rss_mb")) << r.out;
