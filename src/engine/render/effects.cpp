@@ -54,7 +54,11 @@ void put(InstanceLists& out, MeshKind mesh, const glm::mat4& model, Color color,
 
 }  // namespace
 
+// Without a renderer (headless play) nothing gathers the list, so a full list first forgets
+// what has died by the new particle's birth, and only then its oldest.
 void Effects::add(const Particle& particle) {
+    if (particles_.size() >= kMostParticles)
+        std::erase_if(particles_, [&](const Particle& p) { return p.born + p.life <= particle.born; });
     if (particles_.size() >= kMostParticles) particles_.erase(particles_.begin());
     particles_.push_back(particle);
 }

@@ -24,6 +24,9 @@ public:
     static constexpr float kTracerLength = 3.0f;   // metres
     static constexpr float kBlastSeconds = 0.9f;   // from the flash to the last of the smoke
 
+    // The whole list is taken at once, so a fight never allocates in a frame.
+    Effects() { particles_.reserve(kMostParticles); }
+
     // A round that landed at `point`, on a face turned towards `normal`.
     void impact(const Vec3& point, const Vec3& normal, double now, Random& random);
     // A round's path from a gun's muzzle to where it landed or gave out.
