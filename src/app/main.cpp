@@ -115,6 +115,8 @@ HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions
     desktop.vsync = !options.measure;
     desktop.record_frames = options.measure.has_value();
     desktop.touch = options.touch;
+    // Only a person closes an ad: under a script, a measurement or the bot ads close by themselves.
+    desktop.person_plays = !desktop.fixed_step && !options.measure && !options.autoplay;
     if (options.window) std::tie(desktop.width, desktop.height) = *options.window;
     desktop.font_file = font_file();
     desktop.notifier = desktop_notifier();

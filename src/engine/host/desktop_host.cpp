@@ -90,7 +90,7 @@ constexpr int64_t kMouseFinger = 0;
 // The desktop's forms of the device's services: addresses open in the browser, sounds play on
 // the sound device, notifications go to the desktop's notifier when the app gave one; the
 // clock and the ads as headless. Where a person plays, a full-screen ad stays until they close
-// it; frames stepped for a script or a screenshot replay as headless, ads closing by themselves.
+// it; under a script, a screenshot, the bot or a measurement ads close by themselves, as headless.
 class DesktopServices {
 public:
     DesktopServices(std::optional<std::chrono::sys_seconds> fixed_clock, bool person_plays,
@@ -148,7 +148,7 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
         return nullptr;
     }
     host->services_ = std::make_unique<DesktopServices>(
-        fixed_clock, !host->options_.fixed_step, host->options_.notifier ? host->options_.notifier() : nullptr);
+        fixed_clock, host->options_.person_plays, host->options_.notifier ? host->options_.notifier() : nullptr);
     host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
     host->engine_->ui().set_touch_layout(host->options_.touch);
     host->fit_canvas();

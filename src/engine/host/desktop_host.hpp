@@ -33,6 +33,8 @@ struct DesktopOptions {
     // Makes the desktop's notifier once the window is open; without one, notifications are
     // only recorded, as headless.
     std::function<std::unique_ptr<Notifier>()> notifier;
+    // A person plays (no script, bot or measurement): full-screen ads wait for their close control.
+    bool person_plays = false;
 };
 
 // Frame times as the measurement reports them.
