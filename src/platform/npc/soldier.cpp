@@ -212,22 +212,13 @@ void Soldier::shoot(double now) {
     engine().audio().play_at(Sound::EnemyShot, eye());
     const bool hit = engine().random("enemies").range(0.0f, 1.0f) < hit_chance(distance, target_speed_);
     if (hit) player_->damage(damage);
-    show_shot(hit, now);
+    show_shot(now);
 }
 
 // The shot as the player sees it: the flash at the gun's muzzle, held at chest height ahead of
-// the body, and a tracer into the player or past him.
-void Soldier::show_shot(bool hit, double now) {
-    Effects& effects = engine().effects();
-    Random& random = engine().random("effects");
-    const Vec3 muzzle = object().world_position() + object().world_rotation() * kMuzzle;
-    Vec3 to = target_->world_position() + Vec3{0.0f, kAimHeight, 0.0f};
-    if (!hit) {
-        const Vec3 miss{random.range(-1.0f, 1.0f), random.range(-0.5f, 1.0f), random.range(-1.0f, 1.0f)};
-        to = muzzle + (to + miss - muzzle) * 1.5f;  // on past him
-    }
-    effects.muzzle_flash(muzzle, now);
-    effects.tracer(muzzle, to, now);
+// the body.
+void Soldier::show_shot(double now) {
+    engine().effects().muzzle_flash(object().world_position() + object().world_rotation() * kMuzzle, now);
 }
 
 void Soldier::on_frame() {

@@ -74,7 +74,7 @@ private:
     void patrol(double now);
     void fight(double now);
     void shoot(double now);
-    void show_shot(bool hit, double now);
+    void show_shot(double now);
     Vec3 eye() const;
     // It lost health: it knows where the player is, and looks for cover.
     void hurt();
