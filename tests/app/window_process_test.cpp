@@ -66,6 +66,15 @@ struct Picture {
                 if (at(x, y)[0] > 230 && at(x, y)[1] > 230 && at(x, y)[2] > 230) ++n;
         return n;
     }
+    // How sharply neighbouring pixels of a box differ: the mean step in brightness from each
+    // pixel to the next one along its row.
+    double sharpness(int x0, int y0, int x1, int y1) const {
+        double sum = 0.0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x + 1 < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum += std::abs(at(x + 1, y)[c] - at(x, y)[c]);
+        return sum / (static_cast<double>(x1 - x0 - 1) * (y1 - y0));
+    }
     std::size_t distinct_colours() const {
         std::vector<uint32_t> seen;
         for (std::size_t i = 0; i < rgba.size(); i += 4 * 97)
@@ -120,6 +129,18 @@ protected:
         fs::remove(png);
         const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--window " + window + " --script '" + script +
                                                                    "' --screenshot '" + png.string() + "' --after " + after);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        fs::remove_all(dir.path() / "data");
+        return read_png(png);
+    }
+    // The room of tests/data/quality_room seen from above at a quality level: a pillar standing on
+    // the ground in the sun, and a row of thin dark stripes lying beside it.
+    Picture room_shot(int level) {
+        const fs::path script = dir.path() / "room.txt", png = dir.path() / "room.png";
+        std::ofstream(script) << "load QualityRoom\nquality " << level << "\nseconds 0.1\n";
+        fs::remove(png);
+        const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--assets '" THARVOS_TEST_DATA_DIR "/quality_room' --window "
+                                 "1280x720 --script '" + script.string() + "' --screenshot '" + png.string() + "' --after 0.1");
         EXPECT_EQ(r.exit_code, 0) << r.err;
         fs::remove_all(dir.path() / "data");
         return read_png(png);
@@ -270,6 +291,41 @@ TEST_F(WindowProcess, AnOpenDropDownIsDrawnOverTheButtonsUnderIt) {
         apart = std::max(apart, std::abs(button[c] - row_end[c]));
     }
     EXPECT_GT(apart, 30.0) << "the button's face differs from the row's";
+}
+
+// Every quality level draws the room. The sun's shadow of the pillar darkens the ground from
+// the first level that draws shadows; the levels below leave it lit. The low levels draw the
+// world at a share of the screen's pixels, so the thin stripes come out softer than at full size.
+TEST_F(WindowProcess, QualityLevelsChangeShadowsAndTheWorldsSharpness) {
+    // Seen from above, the pillar's top is in the middle; its shadow falls left and up of it.
+    const int shadow[4] = {545, 290, 580, 315};
+    const int stripes[4] = {755, 380, 870, 480};
+    std::vector<Picture> levels;
+    for (int level = 0; level < 6; ++level) {
+        SCOPED_TRACE(level);
+        levels.push_back(room_shot(level));
+        const Picture& picture = levels.back();
+        ASSERT_EQ(picture.width, 1280);
+        ASSERT_EQ(picture.height, 720);
+        EXPECT_GT(picture.distinct_colours(), 2u) << "blank or nearly so";
+        const double shade = picture.mean(shadow[0], shadow[1], shadow[2], shadow[3])[0];
+        const double lit = picture.mean(shadow[0], 500, shadow[2], 530)[0];
+        if (level >= 2) EXPECT_LT(shade, lit * 0.75) << "in the pillar's shadow";
+        else EXPECT_NEAR(shade, lit, 4.0) << "no shadows below level 2";
+    }
+    const auto sharp = [&](int level) { return levels[static_cast<std::size_t>(level)].sharpness(stripes[0], stripes[1], stripes[2], stripes[3]); };
+    EXPECT_LT(sharp(0), sharp(4) * 0.9) << "half the pixels";
+    EXPECT_LT(sharp(2), sharp(4)) << "three quarters of them";
+}
+
+// At the lowest level the world is drawn at half the screen's pixels, the UI at all of them:
+// the map's texts are as crisp as at the highest.
+TEST_F(WindowProcess, TheUiKeepsTheScreensOwnSizeAtEveryQualityLevel) {
+    const Picture lowest = shot_after("industry", "quality 0\nseconds 0.1\n", "0.5");
+    const Picture highest = shot_after("industry", "quality 5\nseconds 0.1\n", "0.5");
+    const int texts = highest.whites(0, 0, 1280, 90);  // "LEVEL 1", the enemy count
+    EXPECT_GT(texts, 500);
+    EXPECT_GT(lowest.whites(0, 0, 1280, 90), texts * 9 / 10);
 }
 
 TEST_F(WindowProcess, MeasuringPrintsOneLineOfFrameTimesAndMemory) {

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
-#include "engine/core/random.hpp"
 #include "engine/render/effects.hpp"
 
 namespace tharvos {
@@ -29,14 +27,12 @@ protected:
         effects.gather(now, lists);
         return lists;
     }
-    std::seed_seq seeds{1, 2, 3};
-    Random random{seeds};
     Effects effects;
 };
 
 TEST_F(EffectsTest, SparksFlyOffTheFaceTheRoundMetAndFall) {
     const Vec3 wall{0, 1, 5}, facing{0, 0, -1};  // a wall's face turned towards the shooter
-    effects.impact(wall, facing, 10.0, random);
+    effects.impact(wall, facing, 10.0);
     const InstanceLists now = at(10.0);
     EXPECT_EQ(count(now, MeshKind::Box), static_cast<std::size_t>(Effects::kSparksPerImpact));
     EXPECT_EQ(count(now, MeshKind::Sphere), 1u) << "the flash where it landed";
@@ -78,7 +74,7 @@ TEST_F(EffectsTest, ATracerRunsFromTheMuzzleToTheEndOfTheRound) {
 
 TEST_F(EffectsTest, ABlastFlashesSwellsIntoAFireballAndLeavesSmoke) {
     const Vec3 blast{2, 0.2f, 3};
-    effects.blast(blast, 6.0f, 0.0, random);
+    effects.blast(blast, 6.0f, 0.0);
     const auto fireball = [&](double t) {
         const InstanceLists lists = at(t);
         float biggest = 0.0f;
@@ -110,7 +106,7 @@ TEST_F(EffectsTest, GrenadesInFlightAreShownWhereTheyAre) {
 }
 
 TEST_F(EffectsTest, ALongFightNeverGrowsTheListPastItsRoom) {
-    for (int i = 0; i < 1000; ++i) effects.impact({0, 0, 0}, {0, 1, 0}, 0.0, random);
+    for (int i = 0; i < 1000; ++i) effects.impact({0, 0, 0}, {0, 1, 0}, 0.0);
     EXPECT_EQ(effects.particle_count(), Effects::kMostParticles);
     effects.clear();
     EXPECT_EQ(effects.particle_count(), 0u);

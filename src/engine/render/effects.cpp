@@ -6,7 +6,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/random.hpp"
 
 namespace tharvos {
 
@@ -24,14 +23,6 @@ constexpr float kGrenadeSize = 0.09f;
 
 Color mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
-
-// A direction scattered round `normal`, no further than a right angle from it.
-Vec3 scattered(const Vec3& normal, Random& random) {
-    const Vec3 off{random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f), random.range(-1.0f, 1.0f)};
-    const Vec3 way = normal + off * 0.8f;
-    const float length = glm::length(way);
-    return length > 1e-4f ? way / length : normal;
 }
 
 // A thin box from `tail` to `head`.
@@ -54,21 +45,37 @@ void put(InstanceLists& out, MeshKind mesh, const glm::mat4& model, Color color,
 
 }  // namespace
 
-// Without a renderer (headless play) nothing gathers the list, so a full list first forgets
-// what has died by the new particle's birth, and only then its oldest.
+float Effects::random(float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(scatter_);
+}
+
+// A direction scattered round `normal`, mostly on its side of the face.
+Vec3 Effects::scattered(const Vec3& normal) {
+    const Vec3 off{random(-1.0f, 1.0f), random(-1.0f, 1.0f), random(-1.0f, 1.0f)};
+    const Vec3 way = normal + off * 0.8f;
+    const float length = glm::length(way);
+    return length > 1e-4f ? way / length : normal;
+}
+
+Effects::Effects() {
+    particles_.reserve(kMostParticles);
+    grenades_.reserve(kMostGrenades);
+}
+
+// What has died goes first, drawn or not (a headless game never gathers).
 void Effects::add(const Particle& particle) {
-    if (particles_.size() >= kMostParticles)
-        std::erase_if(particles_, [&](const Particle& p) { return p.born + p.life <= particle.born; });
+    const double now = particle.born;
+    std::erase_if(particles_, [now](const Particle& p) { return now - p.born >= p.life; });
     if (particles_.size() >= kMostParticles) particles_.erase(particles_.begin());
     particles_.push_back(particle);
 }
 
-void Effects::impact(const Vec3& point, const Vec3& normal, double now, Random& random) {
+void Effects::impact(const Vec3& point, const Vec3& normal, double now) {
     const Vec3 face = glm::length(normal) > 1e-4f ? glm::normalize(normal) : Vec3{0.0f, 1.0f, 0.0f};
     add({Kind::Flash, point + face * 0.03f, Vec3{0.0f}, now, 0.06f, 0.18f, kFlashColor});
     for (int i = 0; i < kSparksPerImpact; ++i) {
-        const float speed = random.range(2.5f, 6.0f);
-        add({Kind::Spark, point + face * 0.02f, scattered(face, random) * speed, now, random.range(0.15f, 0.35f), 0.025f,
+        const float speed = random(2.5f, 6.0f);
+        add({Kind::Spark, point + face * 0.02f, scattered(face) * speed, now, random(0.15f, 0.35f), 0.025f,
              kSparkColor});
     }
 }
@@ -80,22 +87,27 @@ void Effects::tracer(const Vec3& from, const Vec3& to, double now) {
     add({Kind::Tracer, from, (to - from) / life, now, life, 0.012f, kTracerColor});
 }
 
+void Effects::near_miss(const Vec3& from, const Vec3& aim, double now) {
+    const Vec3 miss{random(-1.0f, 1.0f), random(-0.5f, 1.0f), random(-1.0f, 1.0f)};
+    tracer(from, from + (aim + miss - from) * 1.5f, now);
+}
+
 void Effects::muzzle_flash(const Vec3& at, double now) {
     add({Kind::Flash, at, Vec3{0.0f}, now, 0.05f, 0.2f, kFlashColor});
 }
 
-void Effects::blast(const Vec3& at, float radius, double now, Random& random) {
+void Effects::blast(const Vec3& at, float radius, double now) {
     const float size = std::clamp(radius * 0.5f, 1.0f, 4.0f);
     add({Kind::Flash, at, Vec3{0.0f}, now, 0.08f, size * 1.4f, {1.0f, 0.95f, 0.75f, 1.0f}});
     add({Kind::Fireball, at, Vec3{0.0f, 1.0f, 0.0f}, now, 0.45f, size, kFireColor});
     for (int i = 0; i < 5; ++i) {
-        const Vec3 drift{random.range(-0.6f, 0.6f), random.range(0.8f, 1.6f), random.range(-0.6f, 0.6f)};
-        add({Kind::Smoke, at + drift * 0.3f, drift, now, kBlastSeconds * random.range(0.7f, 1.0f), size * 0.9f,
+        const Vec3 drift{random(-0.6f, 0.6f), random(0.8f, 1.6f), random(-0.6f, 0.6f)};
+        add({Kind::Smoke, at + drift * 0.3f, drift, now, kBlastSeconds * random(0.7f, 1.0f), size * 0.9f,
              kSmokeColor});
     }
     for (int i = 0; i < kSparksPerImpact * 2; ++i)
-        add({Kind::Spark, at, scattered({0.0f, 1.0f, 0.0f}, random) * random.range(5.0f, 10.0f), now,
-             random.range(0.3f, 0.6f), 0.04f, kSparkColor});
+        add({Kind::Spark, at, scattered({0.0f, 1.0f, 0.0f}) * random(5.0f, 10.0f), now,
+             random(0.3f, 0.6f), 0.04f, kSparkColor});
 }
 
 void Effects::gather(double now, InstanceLists& out) {

@@ -59,7 +59,7 @@ void Grenades::step(Engine& engine, float dt, double now, ColliderId ignore) {
 void Grenades::explode(Engine& engine, const GrenadeFlight& grenade) {
     engine.audio().play_at(Sound::Explosion, grenade.position);
     npc::hear_gunshot(engine.world(), grenade.position);  // a blast carries at least as far as a shot
-    engine.effects().blast(grenade.position, grenade.radius, engine.time().now(), engine.random("effects"));
+    engine.effects().blast(grenade.position, grenade.radius, engine.time().now());
     for (npc::Health* enemy : engine.world().find_all_live<npc::Health>()) {
         if (enemy->dead()) continue;
         const Vec3 target = body_centre(*enemy);

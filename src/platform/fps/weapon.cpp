@@ -216,7 +216,7 @@ void Weapon::show_round(const Vec3& origin, const Vec3& direction, const std::op
         const float reach = result ? result->hit.distance : std::min(range, model->range);
         effects.tracer(model->muzzle(), origin + direction * reach, now);
     }
-    if (result && !result->enemy) effects.impact(result->hit.point, result->hit.normal, now, engine().random("effects"));
+    if (result && !result->enemy) effects.impact(result->hit.point, result->hit.normal, now);
 }
 
 void Weapon::melee() {

@@ -216,18 +216,14 @@ void Soldier::shoot(double now) {
 }
 
 // The shot as the player sees it: the flash at the gun's muzzle, held at chest height ahead of
-// the body, and a tracer into the player or past him.
+// the body, and a tracer into the player or close past him.
 void Soldier::show_shot(bool hit, double now) {
     Effects& effects = engine().effects();
-    Random& random = engine().random("effects");
     const Vec3 muzzle = object().world_position() + object().world_rotation() * kMuzzle;
-    Vec3 to = target_->world_position() + Vec3{0.0f, kAimHeight, 0.0f};
-    if (!hit) {
-        const Vec3 miss{random.range(-1.0f, 1.0f), random.range(-0.5f, 1.0f), random.range(-1.0f, 1.0f)};
-        to = muzzle + (to + miss - muzzle) * 1.5f;  // on past him
-    }
+    const Vec3 aim = target_->world_position() + Vec3{0.0f, kAimHeight, 0.0f};
     effects.muzzle_flash(muzzle, now);
-    effects.tracer(muzzle, to, now);
+    if (hit) effects.tracer(muzzle, aim, now);
+    else effects.near_miss(muzzle, aim, now);
 }
 
 void Soldier::on_frame() {
