@@ -279,9 +279,11 @@ void WebHost::run_seconds(double seconds) {
     last_frame_ms_ = emscripten_get_now();
 }
 
+// A frame that would look just like the last one (the idle menu) draws nothing: the browser
+// then keeps showing the last, and a phone's battery is spared.
 void WebHost::draw() {
     if (engine_->in_background()) return;
-    renderer_->draw(*engine_, pixel_width_, pixel_height_, PointerLook{});
+    renderer_->draw_if_changed(*engine_, pixel_width_, pixel_height_, PointerLook{});
 }
 
 void WebHost::present() {
