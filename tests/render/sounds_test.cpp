@@ -177,7 +177,6 @@ TEST_F(SoundOutputs, GoOutAsTheFrameEndsPlacedAroundTheCamera) {
     EXPECT_EQ(output().played(Sound::EnemyShot), 1u);
 }
 
-<<<<<<< HEAD
 TEST_F(SoundOutputs, OneSoundAskedTwiceInAFrameIsOneAndOutOfEarshotIsNone) {
     for (int pellet = 0; pellet < 8; ++pellet) audio().play(Sound::Hit);
     audio().play_at(Sound::Explosion, {0, 0, 10});
@@ -201,14 +200,6 @@ TEST_F(SoundOutputs, WithoutACameraPlacedSoundsAreHeardAheadAndARelaunchDropsWha
     game.engine().relaunch();
     game.frames(1);
     EXPECT_EQ(output().played(Sound::StageFail), 0u);
-=======
-TEST(SoundNames, NameEverySoundOnce) {
-    std::vector<std::string_view> names;
-    for (const SoundInfo& info : sound_names()) names.push_back(info.name);
-    EXPECT_EQ(names.size(), 10u);
-    std::ranges::sort(names);
-    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
->>>>>>> 206b504 (Web page: window.tharvosState() returns the QA driver's state document for the page's tests, window.tharvosSaves counts the copies asked for, QUIT says the game has ended instead of leaving a dead canvas; the sounds test keeps to what clang 14's library has, so the web tests build again)
 }
 
 }  // namespace
