@@ -74,14 +74,15 @@ constexpr int32_t kMouseUiPointer = 0;
 
 // --- the device's services ---------------------------------------------------------------------
 
-// The page's forms of the device's services: addresses open in a new tab; the clock,
-// notifications and ads as headless, as on the desktop.
+// The page's forms of the device's services: addresses open in a new tab, sounds play on the
+// page's sound device; the clock, notifications and ads as headless, as on the desktop, with a
+// full-screen ad staying until the player closes it.
 class WebServices {
 public:
-    WebServices() : headless_(std::nullopt) {}
+    WebServices() : headless_(std::nullopt, AdNetworks::Screen::ClosedByPlayer) {}
     Services services() {
         Services base = headless_.services();
-        return {urls_, base.clock, base.notifications, base.ads};
+        return {urls_, base.clock, base.notifications, base.ads, mixer_};
     }
 
 private:
@@ -91,6 +92,7 @@ private:
     };
     HeadlessServices headless_;
     TabUrlOpener urls_;
+    MixerOutput mixer_;
 };
 
 // --- opening -----------------------------------------------------------------------------------
@@ -124,7 +126,6 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
     }
     host->services_ = std::make_unique<WebServices>();
     host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
-    host->mixer_ = std::make_unique<MixerOutput>();
     host->engine_->ui().set_touch_layout(true);
     // The store may have made its file, or moved a damaged one aside, while it opened.
     host->engine_->store().set_on_commit(copy_saves_to_browser);
@@ -150,7 +151,7 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
 WebHost::~WebHost() {
     // The engine's objects go before the GL context their pictures live in.
     engine_.reset();
-    mixer_.reset();
+    services_.reset();
     renderer_.reset();
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -210,7 +211,7 @@ void WebHost::finger(uint32_t type, int64_t id, Vec2 at) {
         engine_->ui().pointer_down(ui_id, at);
         input.pointer_down(InputSource::Touch, id, at);
     } else if (type == SDL_FINGERUP) {
-        if (engine_->ui().pointer_up(ui_id, at)) clicked_ = true;
+        engine_->ui().pointer_up(ui_id, at);
         input.pointer_up(InputSource::Touch, id);
     } else {
         input.pointer_move(InputSource::Touch, id, at);
@@ -224,7 +225,7 @@ void WebHost::mouse_button(bool down, Vec2 at) {
         engine_->ui().pointer_down(kMouseUiPointer, at);
         engine_->input().pointer_down(InputSource::Touch, kMousePointer, at);
     } else {
-        if (engine_->ui().pointer_up(kMouseUiPointer, at)) clicked_ = true;
+        engine_->ui().pointer_up(kMouseUiPointer, at);
         engine_->input().pointer_up(InputSource::Touch, kMousePointer);
     }
 }
@@ -287,10 +288,6 @@ void WebHost::draw() {
 }
 
 void WebHost::present() {
-    // The frame's sounds; a press taken before the frame began goes with them.
-    if (clicked_) engine_->audio().play(Sound::UiClick);
-    clicked_ = false;
-    mixer_->play(engine_->audio());
     // The browser shows the canvas when the frame's callback returns.
     if (!first_frame_done_ && !engine_->in_background()) {
         first_frame_done_ = true;

@@ -9,7 +9,6 @@ struct SDL_Window;
 
 namespace tharvos {
 
-class MixerOutput;
 class GlRenderer;
 class WebServices;
 struct EngineOptions;
@@ -59,10 +58,8 @@ private:
     std::unique_ptr<WebServices> services_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<MixerOutput> mixer_;
     int pixel_width_ = 0, pixel_height_ = 0;
     bool mouse_down_ = false;
-    bool clicked_ = false;  // a UI button took a press since the last frame
     double last_frame_ms_ = 0.0;
     bool first_frame_done_ = false;
     bool fixed_step_ = false;  // inside run_seconds
