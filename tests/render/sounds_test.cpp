@@ -55,7 +55,8 @@ TEST_P(Sounds, AreAudibleOfTheirLengthAndTheSameEachTime) {
         ASSERT_FALSE(pcm.empty());
         EXPECT_GE(seconds_of(pcm), c.shortest);
         EXPECT_LE(seconds_of(pcm), c.longest);
-        const int peak = std::ranges::max(pcm | std::views::transform([](int16_t s) { return std::abs(int{s}); }));
+        int peak = 0;
+        for (const int16_t s : pcm) peak = std::max(peak, std::abs(int{s}));
         EXPECT_NEAR(peak, 0.9 * 32767, 2.0) << "every sound peaks at the same level, short of clipping";
         EXPECT_GT(rms(pcm), 1000.0) << "audible, not a click of silence";
         EXPECT_EQ(synthesise(c.sound, variant), pcm);

@@ -17,6 +17,9 @@ constexpr int kChannels = 24;  // sounds at once; a sound beyond that is dropped
 // or a sound card. Without one, opening the audio would only fill stderr with the sound
 // library's complaints, and the game is to be silent without a word.
 bool sound_device_present() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a browser page always has its sound device, silent until the first touch
+#else
     namespace fs = std::filesystem;
     std::error_code ignored;
     if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
@@ -24,6 +27,7 @@ bool sound_device_present() {
         for (const char* socket : {"pulse/native", "pipewire-0"})
             if (fs::exists(fs::path(runtime) / socket, ignored)) return true;
     return fs::exists("/dev/snd", ignored);
+#endif
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ static_assert(std::size(kRecipes) == static_cast<std::size_t>(Sound::StageFail) 
 std::span<const SoundInfo> sound_names() {
     static const auto infos = [] {
         std::array<SoundInfo, std::size(kRecipes)> out{};
-        std::ranges::transform(kRecipes, out.begin(), &Recipe::info);
+        std::transform(std::begin(kRecipes), std::end(kRecipes), out.begin(), [](const Recipe& r) { return r.info; });
         return out;
     }();
     return infos;

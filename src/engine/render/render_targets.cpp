@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 namespace tharvos {
 

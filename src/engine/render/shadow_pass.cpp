@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/gl_api.hpp"
 
 namespace tharvos {
 
