@@ -31,3 +31,12 @@ web_library(PkgConfig::FRIBIDI ARCHIVES libfribidi.a)
 target_include_directories(PkgConfig::FRIBIDI SYSTEM INTERFACE ${web_include}/fribidi)
 set(BULLET_INCLUDE_DIRS ${web_include}/bullet)
 set(BULLET_LIBRARIES ${web_lib}/libBulletDynamics.a ${web_lib}/libBulletCollision.a ${web_lib}/libLinearMath.a)
+# The window, input, touch and sound device (SDL2), texts (SDL2_ttf on FreeType) and sound
+# (SDL2_mixer), in the order the linker resolves them. Our own SDL2 calls two runtime helpers
+# that emscripten leaves out unless asked (named in a file: their "$" does not survive the
+# build tool and the shell); the renderer draws on WebGL2 alone (OpenGL ES 3.0).
+web_library(PkgConfig::SDL2 ARCHIVES libSDL2_ttf.a libSDL2_mixer.a libfreetype.a libSDL2.a)
+target_include_directories(PkgConfig::SDL2 SYSTEM INTERFACE ${web_include}/SDL2)
+target_link_options(PkgConfig::SDL2 INTERFACE
+                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdl_runtime_helpers.txt
+                    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)

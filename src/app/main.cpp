@@ -1,5 +1,6 @@
 // tharvos: starts the game on the menu scene, on the host the command line chooses: the
-// desktop window, or headless with --headless; with --script the QA driver plays it.
+// desktop window, or headless with --headless; with --script the QA driver plays it. In the web
+// build this is the headless game its tests run under node; the page's game is page_main.cpp.
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -32,11 +33,6 @@ constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kNoDisplay = 3;  // scripts/play then runs the headless demo
 
-// The UI's font: Debian's DejaVu Sans Bold covers Latin, Cyrillic and the Arabic presentation
-// forms; Noto Sans is the fallback.
-constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
-
 int fail(int code, const std::string& line) {
     std::cerr << "tharvos: " << line << std::endl;
     return code;
@@ -66,6 +62,19 @@ bool has_display() {
     return false;
 }
 
+struct HostChoice {
+    std::unique_ptr<tharvos::Host> host;
+    tharvos::DesktopHost* desktop = nullptr;  // the same host, when it is the window
+    std::string error;
+};
+
+// Only the desktop's window needs these.
+#ifndef __EMSCRIPTEN__
+// The UI's font: Debian's DejaVu Sans Bold covers Latin, Cyrillic and the Arabic presentation
+// forms; Noto Sans is the fallback.
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf"};
+
 std::string font_file() {
     std::error_code ignored;
     for (const char* file : kFontFiles)
@@ -82,11 +91,13 @@ double resident_mb() {
     return 0.0;
 }
 
-struct HostChoice {
-    std::unique_ptr<tharvos::Host> host;
-    tharvos::DesktopHost* desktop = nullptr;  // the same host, when it is the window
-    std::string error;
-};
+void print_measure(const tharvos::DesktopHost& host, std::ostream& out) {
+    const tharvos::FrameStats stats = host.stats();
+    out << fmt::format(R"({{"frames": {}, "mean_ms": {:.3f}, "p99_ms": {:.3f}, "first_frame_ms": {:.1f}, "rss_mb": {:.1f}}})",
+                       stats.frames, stats.mean_ms, stats.p99_ms, stats.first_frame_ms, resident_mb())
+        << std::endl;
+}
+#endif  // the desktop's
 
 HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions engine_options,
                      std::optional<std::chrono::sys_seconds> fixed_clock) {
@@ -95,6 +106,10 @@ HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions
         choice.host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
         return choice;
     }
+#ifdef __EMSCRIPTEN__  // the node program of the web build
+    choice.error = "this build has no window: --headless runs without one";
+    return choice;
+#else
     tharvos::DesktopOptions desktop;
     // Scripts and pictures step fixed frames, so they show the same thing on every machine.
     desktop.fixed_step = options.script || options.screenshot;
@@ -107,14 +122,9 @@ HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions
     choice.desktop = host.get();
     choice.host = std::move(host);
     return choice;
+#endif
 }
 
-void print_measure(const tharvos::DesktopHost& host, std::ostream& out) {
-    const tharvos::FrameStats stats = host.stats();
-    out << fmt::format(R"({{"frames": {}, "mean_ms": {:.3f}, "p99_ms": {:.3f}, "first_frame_ms": {:.1f}, "rss_mb": {:.1f}}})",
-                       stats.frames, stats.mean_ms, stats.p99_ms, stats.first_frame_ms, resident_mb())
-        << std::endl;
-}
 
 int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     const auto assets = tharvos::find_assets(options.assets_dir, exe_dir);
@@ -168,6 +178,7 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
         const int code = script.file ? driver.run(*script.file, *options.script) : driver.run(std::cin, "-");
         if (code != 0 || !options.screenshot) return code;
     }
+#ifndef __EMSCRIPTEN__
     if (options.screenshot) {
         choice.desktop->run_seconds(options.after.value_or(1.0));
         const std::string error = choice.desktop->screenshot(*options.screenshot);
@@ -180,6 +191,7 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
         print_measure(*choice.desktop, std::cout);
         return 0;
     }
+#endif
     if (options.autoplay) return tharvos::run_autoplay(*host, options.frames, options.map.has_value());
     if (options.frames) host->run_frames(*options.frames);
     else host->run_until_quit();

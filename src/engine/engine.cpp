@@ -29,7 +29,7 @@ Engine::Engine(EngineOptions options, Services services)
       world_(scheduler_) {
     physics_.set_catch_up([this] { Collider::catch_up(world_); });
     log_.set_echo(options_.echo_log);
-    if (!options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
+    if (options_.log_file && !options_.data_dir.empty()) log_.open_file(options_.data_dir + "/tharvos.log");
     // A test assets folder may fall back to the shipped one for its manifest and input map too.
     AssetFolders folders;
     if (auto error = read_asset_folders(options_.assets_dir, folders); !error.empty()) log_.write(error);

@@ -33,6 +33,7 @@ struct EngineOptions {
     std::string data_dir;  // where the store and the log file live
     uint64_t seed = 0;
     bool echo_log = true;  // log lines also go to stderr
+    bool log_file = true;  // and to tharvos.log in data_dir (the page keeps its lines in the console)
     std::string menu_scene = "MainMenu";
     bool ads_off = false;  // every ad network unreachable this run (--ads off)
 };

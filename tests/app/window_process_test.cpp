@@ -2,7 +2,8 @@
 // drawn (not blank, the colours the scene fixes where it fixes them), the picture the size of
 // the window at two window shapes, the menu's buttons drawn over their hit rectangles at three,
 // the loading screen's bar, an open drop-down over the buttons under it, the frame-time
-// measurement's line, and the one line and exit code without a display.
+// measurement's line, and the one line and exit code without a display. Not in the web build
+// (tests/CMakeLists.txt): it opens a desktop window, which the web build has none of.
 #include <gtest/gtest.h>
 
 #include <png.h>

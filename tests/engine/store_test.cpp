@@ -617,6 +617,61 @@ TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {
     EXPECT_TRUE(log.tail(10).empty());
 }
 
+// What a connection of its own reads under `key` in the file at `path`: "" when absent.
+std::string value_in_file(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?", -1, &select, nullptr);
+    sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+    std::string value;
+    if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
+// The browser copies the file into its own storage from this hook: it must come after every
+// write that reached the file, with that write already in it, and never for one that did not.
+TEST(Store, CommitHookFollowsEveryWriteThatReachedTheFile) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    QuietLog log;
+    Store store(path, log);
+    std::vector<std::string> cash_at_each_call;
+    store.set_on_commit([&] { cash_at_each_call.push_back(value_in_file(path, "cash")); });
+    std::function<void()> unblock;  // another connection holding the file's write lock
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> calls_after;
+    };
+    const Step steps[] = {
+        {"a new value", [&] { store.set_int("cash", 100); }, {"100"}},
+        {"the same value again", [&] { store.set_int("cash", 100); }, {"100"}},
+        {"a text", [&] { store.set_text("Gun", "AK"); }, {"100", "100"}},
+        {"an erase", [&] { store.erase("Gun"); }, {"100", "100", "100"}},
+        {"a write the file refused",
+         [&] {
+             unblock = kWriteBlockers[0].block(path);
+             store.set_int("cash", 200);
+         },
+         {"100", "100", "100"}},
+        {"the next write catching up",
+         [&] {
+             unblock();
+             store.set_int("Rate", 1);
+         },
+         {"100", "100", "100", "200"}},
+        {"a clear", [&] { store.clear(); }, {"100", "100", "100", "200", ""}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(cash_at_each_call, step.calls_after) << step.what;
+    }
+}
+
 TEST(Store, OpensInAFolderItCreates) {
     TempDir dir;
     const std::string path = store_path_in((dir.path() / "share" / "tharvos").string());

@@ -24,6 +24,9 @@ std::size_t slot(int sound, int variant) {
 // or a sound card. Without one, opening the audio would only fill stderr with the sound
 // library's complaints, and the game is to be silent without a word.
 bool sound_device_present() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a browser page always has its sound device, silent until the first touch
+#else
     namespace fs = std::filesystem;
     std::error_code ignored;
     if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
@@ -31,6 +34,7 @@ bool sound_device_present() {
         for (const char* socket : {"pulse/native", "pipewire-0"})
             if (fs::exists(fs::path(runtime) / socket, ignored)) return true;
     return fs::exists("/dev/snd", ignored);
+#endif
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/engine.hpp"
+#include "engine/render/gl_api.hpp"
 #include "engine/render/looks.hpp"
 #include "engine/render/shaders.hpp"
 #include "engine/render/text_pictures.hpp"

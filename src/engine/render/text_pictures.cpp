@@ -1,8 +1,8 @@
 #include "engine/render/text_pictures.hpp"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "engine/render/gl_api.hpp"
 #include "engine/ui/text.hpp"
 
 namespace tharvos {

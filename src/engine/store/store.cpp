@@ -211,7 +211,7 @@ void Store::clear() {
 void Store::save(std::string_view key, const StoreValue* value) {
     if (saving_ != Saving::kYes) return;
     const bool was_pending = has_pending();
-    if (!was_pending && (value ? file_.write(key, *value) : file_.erase(key))) return;
+    if (!was_pending && (value ? file_.write(key, *value) : file_.erase(key))) return committed();
     pending_.insert_or_assign(std::string(key), value ? std::optional<StoreValue>(*value) : std::nullopt);
     if (!was_pending) return report_unsaved(fmt::format("{:?}", key));
     save_pending();
@@ -224,6 +224,7 @@ void Store::save_pending() {
     }
     pending_.clear();
     erase_all_pending_ = false;
+    committed();
 }
 
 void Store::report_unsaved(std::string_view what) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -60,6 +61,11 @@ public:
     // failed (until a later write catches up).
     bool durable() const { return saving_ == Saving::kYes && !has_pending(); }
 
+    // Called after every write that reached the file, once it is committed: the browser copies
+    // the file into its own storage then, since its files live in memory. One hook at a time;
+    // an empty one removes it.
+    void set_on_commit(std::function<void()> hook) { on_commit_ = std::move(hook); }
+
 private:
     void open();
     void open_file();
@@ -72,6 +78,9 @@ private:
     void save_pending();
     bool has_pending() const { return erase_all_pending_ || !pending_.empty(); }
     void report_unsaved(std::string_view what);
+    void committed() const {
+        if (on_commit_) on_commit_();
+    }
     void report_other_type(const std::string& key, std::string_view what) const;
 
     std::string path_;
@@ -91,6 +100,7 @@ private:
     std::unordered_set<std::string> reported_failures_;
     // Keys already reported as holding the other type; the game reads some keys every frame.
     mutable std::unordered_set<std::string> reported_other_type_;
+    std::function<void()> on_commit_;
 };
 
 // $XDG_DATA_HOME/tharvos when that is set and absolute, else ~/.local/share/tharvos.

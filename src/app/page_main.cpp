@@ -1,0 +1,52 @@
+// The game in a browser page (the web build's tharvos.html): the menu scene on the web host,
+// with no command line. The page packages the assets at /assets and the UI's font at kFontFile,
+// and has the saved progress read in from the browser's storage before main runs
+// (web/saves.js); the log goes to the browser's console.
+#include <exception>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/engine.hpp"
+#include "engine/host/web_host.hpp"
+
+namespace {
+
+constexpr const char* kAssetsDir = "/assets";
+constexpr const char* kFontFile = "/fonts/ui.ttf";
+
+int run_page() {
+    tharvos::EngineOptions engine_options;
+    engine_options.assets_dir = kAssetsDir;
+    engine_options.data_dir = tharvos::WebHost::kDataDir;
+    engine_options.log_file = false;
+    engine_options.seed = std::random_device{}();
+    const uint64_t seed = engine_options.seed;
+    std::string error;
+    auto host = tharvos::WebHost::open(std::move(engine_options), kFontFile, error);
+    if (!host) {
+        std::cerr << "tharvos: " << error << std::endl;
+        return 1;
+    }
+    tharvos::Engine& engine = host->engine();
+    // The seed is in the log so a run can be replayed with --seed.
+    engine.log().write(fmt::format("Seed {}", seed));
+    // The log has the line already.
+    if (!engine.load_now(engine.options().menu_scene).empty()) return 1;
+    tharvos::WebHost::run_in_browser(std::move(host));
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run_page();
+    } catch (const std::exception& e) {
+        // Game code is not meant to throw; if it does, end with a line rather than an abort.
+        std::cerr << "tharvos: stopped: " << e.what() << std::endl;
+        return 1;
+    }
+}

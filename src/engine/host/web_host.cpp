@@ -1,0 +1,291 @@
+#include "engine/host/web_host.hpp"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <fmt/format.h>
+
+#include "engine/audio/mixer_output.hpp"
+#include "engine/engine.hpp"
+#include "engine/host/headless_host.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/services/services.hpp"
+#include "engine/store/store.hpp"
+
+// Sections: the page's side (JavaScript) · the device's services · opening · the event pump ·
+// frames.
+
+namespace tharvos {
+
+namespace {
+
+// --- the page's side ---------------------------------------------------------------------------
+
+// A new tab that cannot reach back into the game's page.
+EM_JS(void, open_in_new_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+// Browsers keep a page's sound suspended until the player touches it. SDL resumes on a touch's
+// start, which is not yet a gesture that allows sound in every browser: its end and a click
+// are, so those resume the sound too.
+EM_JS(void, start_sound_on_first_touch, (), {
+    const resume = function() {
+        const sound = Module["SDL2"] && Module["SDL2"].audioContext;
+        if (sound && sound.state === "suspended") sound.resume();
+    };
+    for (const kind of ["touchend", "pointerup", "click", "keydown"])
+        document.addEventListener(kind, resume, {capture : true, passive : true});
+});
+
+EM_JS(void, set_sound_suspended, (int suspended), {
+    const sound = Module["SDL2"] && Module["SDL2"].audioContext;
+    if (!sound) return;
+    if (suspended) sound.suspend();
+    else sound.resume();
+});
+
+// Copies the saved progress to the browser's storage (web/saves.js).
+EM_JS(void, copy_saves_to_browser, (), {
+    if (Module["tharvosSaves"]) Module["tharvosSaves"].request();
+});
+
+// What the page and its tests wait for: the first frame of the game is on the canvas.
+EM_JS(void, signal_first_frame, (), {
+    window.tharvosReady = true;
+    window.tharvosFirstFrameMs = performance.now();
+    console.log("Tharvos: first frame drawn");
+    if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kLongestFrameSeconds = 0.25;  // a stall never jumps the game ahead by seconds
+constexpr int64_t kMousePointer = -1;          // the browser numbers fingers from 0
+constexpr int32_t kMouseUiPointer = 0;
+
+}  // namespace
+
+// --- the device's services ---------------------------------------------------------------------
+
+// The page's forms of the device's services: addresses open in a new tab; the clock,
+// notifications and ads as headless, as on the desktop.
+class WebServices {
+public:
+    WebServices() : headless_(std::nullopt) {}
+    Services services() {
+        Services base = headless_.services();
+        return {urls_, base.clock, base.notifications, base.ads};
+    }
+
+private:
+    class TabUrlOpener final : public UrlOpener {
+    protected:
+        void hand_to_device(const std::string& url) override { open_in_new_tab(url.c_str()); }
+    };
+    HeadlessServices headless_;
+    TabUrlOpener urls_;
+};
+
+// --- opening -----------------------------------------------------------------------------------
+
+std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::string& font_file, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("page: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<WebHost> host(new WebHost());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    host->window_ = SDL_CreateWindow("Tharvos", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!host->window_) {
+        error = fmt::format("page: {}", SDL_GetError());
+        return nullptr;
+    }
+    host->gl_context_ = SDL_GL_CreateContext(host->window_);
+    if (!host->gl_context_) {
+        error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
+        return nullptr;
+    }
+    host->renderer_ = std::make_unique<GlRenderer>("#version 300 es", font_file);
+    if (!host->renderer_->error().empty()) {
+        error = host->renderer_->error();
+        return nullptr;
+    }
+    host->services_ = std::make_unique<WebServices>();
+    host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
+    host->mixer_ = std::make_unique<MixerOutput>();
+    host->engine_->ui().set_touch_layout(true);
+    // The store may have made its file, or moved a damaged one aside, while it opened.
+    host->engine_->store().set_on_commit(copy_saves_to_browser);
+    copy_saves_to_browser();
+    start_sound_on_first_touch();
+
+    WebHost* self = host.get();
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, false,
+                                   [](int, const EmscriptenUiEvent*, void* user) -> EM_BOOL {
+                                       static_cast<WebHost*>(user)->fit_canvas();
+                                       return EM_FALSE;
+                                   });
+    emscripten_set_visibilitychange_callback(self, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* event, void* user) -> EM_BOOL {
+                                                 static_cast<WebHost*>(user)->set_hidden(event->hidden != 0);
+                                                 return EM_FALSE;
+                                             });
+    host->fit_canvas();
+    host->last_frame_ms_ = emscripten_get_now();
+    return host;
+}
+
+WebHost::~WebHost() {
+    // The engine's objects go before the GL context their pictures live in.
+    engine_.reset();
+    mixer_.reset();
+    renderer_.reset();
+    if (gl_context_) SDL_GL_DeleteContext(gl_context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+// The canvas's drawing buffer in device pixels: its size on the page (the page's stylesheet
+// makes that the whole page) times the device pixel ratio.
+void WebHost::fit_canvas() {
+    double css_width = 0.0, css_height = 0.0;
+    emscripten_get_element_css_size(kCanvas, &css_width, &css_height);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    pixel_width_ = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
+    pixel_height_ = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
+    emscripten_set_canvas_element_size(kCanvas, pixel_width_, pixel_height_);
+    engine_->canvas().set_screen(pixel_width_, pixel_height_);
+}
+
+// The page hidden (another tab, the phone locked) is the game in the background, at once: the
+// browser runs no frames for a hidden page, so waiting for the next one would be too late.
+void WebHost::set_hidden(bool hidden) {
+    engine_->set_background(hidden);
+    set_sound_suspended(hidden ? 1 : 0);
+    // The time away is no frame time.
+    if (!hidden) last_frame_ms_ = emscripten_get_now();
+}
+
+void WebHost::run_in_browser(std::unique_ptr<WebHost> host) {
+    static std::unique_ptr<WebHost> running;
+    running = std::move(host);
+    emscripten_set_main_loop_arg(
+        [](void* user) {
+            auto* self = static_cast<WebHost*>(user);
+            try {
+                self->run_frame();
+            } catch (const std::exception& e) {
+                // Game code is not meant to throw; if it does, stop with a line, not a broken loop.
+                self->engine().log().write(fmt::format("stopped: {}", e.what()));
+                emscripten_cancel_main_loop();
+                return;
+            }
+            if (self->engine().quitting()) emscripten_cancel_main_loop();
+        },
+        running.get(), 0, 1);
+}
+
+// --- the event pump ----------------------------------------------------------------------------
+
+void WebHost::finger(uint32_t type, int64_t id, Vec2 at) {
+    Input& input = engine_->input();
+    const auto ui_id = static_cast<int32_t>(id & 0x7fffffff) + 1;  // 0 is the mouse's
+    // The UI's buttons take the press first, then whoever reads pointers (the touch controls).
+    if (type == SDL_FINGERDOWN) {
+        engine_->ui().pointer_down(ui_id, at);
+        input.pointer_down(InputSource::Touch, id, at);
+    } else if (type == SDL_FINGERUP) {
+        if (engine_->ui().pointer_up(ui_id, at)) clicked_ = true;
+        input.pointer_up(InputSource::Touch, id);
+    } else {
+        input.pointer_move(InputSource::Touch, id, at);
+    }
+}
+
+// A mouse (a desktop browser) is one more finger.
+void WebHost::mouse_button(bool down, Vec2 at) {
+    mouse_down_ = down;
+    if (down) {
+        engine_->ui().pointer_down(kMouseUiPointer, at);
+        engine_->input().pointer_down(InputSource::Touch, kMousePointer, at);
+    } else {
+        if (engine_->ui().pointer_up(kMouseUiPointer, at)) clicked_ = true;
+        engine_->input().pointer_up(InputSource::Touch, kMousePointer);
+    }
+}
+
+void WebHost::pump_events() {
+    int window_width = 1, window_height = 1;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    // The mouse comes in the page's units, fingers as fractions of the canvas.
+    const auto mouse_at = [&](int x, int y) {
+        return Vec2{static_cast<float>(x) * static_cast<float>(pixel_width_) / static_cast<float>(std::max(1, window_width)),
+                    static_cast<float>(y) * static_cast<float>(pixel_height_) / static_cast<float>(std::max(1, window_height))};
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: engine_->quit(); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                finger(event.type, static_cast<int64_t>(event.tfinger.fingerId),
+                       {event.tfinger.x * static_cast<float>(pixel_width_), event.tfinger.y * static_cast<float>(pixel_height_)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches come as fingers; SDL's mouse copies of them are dropped.
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                mouse_button(event.type == SDL_MOUSEBUTTONDOWN, mouse_at(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouse_down_) break;
+                engine_->input().pointer_move(InputSource::Touch, kMousePointer, mouse_at(event.motion.x, event.motion.y));
+                break;
+            default: break;
+        }
+    }
+}
+
+// --- frames ------------------------------------------------------------------------------------
+
+double WebHost::frame_seconds() {
+    if (fixed_step_) return HeadlessHost::kStepSeconds;
+    const double now = emscripten_get_now();
+    const double seconds = (now - last_frame_ms_) / 1000.0;
+    last_frame_ms_ = now;
+    return std::clamp(seconds, 0.0, kLongestFrameSeconds);
+}
+
+void WebHost::run_seconds(double seconds) {
+    fixed_step_ = true;
+    run_frames(HeadlessHost::frames_for(seconds));
+    fixed_step_ = false;
+    last_frame_ms_ = emscripten_get_now();
+}
+
+void WebHost::draw() {
+    if (engine_->in_background()) return;
+    renderer_->draw(*engine_, pixel_width_, pixel_height_, PointerLook{});
+}
+
+void WebHost::present() {
+    // The frame's sounds; a press taken before the frame began goes with them.
+    if (clicked_) engine_->audio().play(Sound::UiClick);
+    clicked_ = false;
+    mixer_->play(engine_->audio());
+    // The browser shows the canvas when the frame's callback returns.
+    if (!first_frame_done_ && !engine_->in_background()) {
+        first_frame_done_ = true;
+        signal_first_frame();
+    }
+}
+
+}  // namespace tharvos

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/math.hpp"
+#include "engine/host/host.hpp"
+
+struct SDL_Window;
+
+namespace tharvos {
+
+class MixerOutput;
+class GlRenderer;
+class WebServices;
+struct EngineOptions;
+
+// Runs the game in a browser page: SDL2 on the page's canvas, drawn with WebGL2 (OpenGL ES 3.0)
+// by the same renderer as the desktop's. The browser calls a frame on every animation frame.
+// The canvas fills the page at the device's pixel ratio and follows its size; a hidden page
+// sends the game to the background and showing it brings it back; the touch layout is on from
+// the start, with every finger its own pointer and the mouse as one more; sound starts with the
+// first touch or click, as browsers allow; outside addresses open in a new tab.
+//
+// Saved progress: the page mounts the browser's storage at kDataDir and reads it in before the
+// game starts (web/saves.js); after every store write the host asks for the files to be copied
+// back (Store::set_on_commit).
+class WebHost final : public Host {
+public:
+    static constexpr const char* kDataDir = "/data";
+
+    // Null, with `error` set to one line, when no WebGL2 context or font can be had.
+    static std::unique_ptr<WebHost> open(EngineOptions engine_options, const std::string& font_file,
+                                         std::string& error);
+    ~WebHost() override;
+
+    // Hands the host to the browser's frame loop, a frame per animation frame for as long as
+    // the page lives. Does not return.
+    static void run_in_browser(std::unique_ptr<WebHost> host);
+
+    Engine& engine() override { return *engine_; }
+    // A browser cannot wait in a call: fixed 1/60 s frames, drawn but not shown.
+    void run_seconds(double seconds) override;
+
+protected:
+    void pump_events() override;
+    double frame_seconds() override;
+    void draw() override;
+    void present() override;
+
+private:
+    WebHost() = default;
+    void fit_canvas();
+    void set_hidden(bool hidden);
+    void finger(uint32_t type, int64_t id, Vec2 at);
+    void mouse_button(bool down, Vec2 at);
+
+    SDL_Window* window_ = nullptr;
+    void* gl_context_ = nullptr;
+    std::unique_ptr<WebServices> services_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<MixerOutput> mixer_;
+    int pixel_width_ = 0, pixel_height_ = 0;
+    bool mouse_down_ = false;
+    bool clicked_ = false;  // a UI button took a press since the last frame
+    double last_frame_ms_ = 0.0;
+    bool first_frame_done_ = false;
+    bool fixed_step_ = false;  // inside run_seconds
+};
+
+}  // namespace tharvos
