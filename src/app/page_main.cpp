@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "app/page_hooks.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/web_host.hpp"
 
@@ -34,7 +35,8 @@ int run_page() {
     // The seed is in the log so a run can be replayed with --seed.
     engine.log().write(fmt::format("Seed {}", seed));
     // The log has the line already.
-    if (!engine.load_now(engine.options().menu_scene).empty()) return 1;
+    if (!engine.load_now(tharvos::page_first_scene(*host)).empty()) return 1;
+    tharvos::install_page_hooks(*host);
     tharvos::WebHost::run_in_browser(std::move(host));
     return 0;
 }
