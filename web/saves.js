@@ -6,11 +6,12 @@
 // transaction, so one that fails leaves the copy before it whole; it is reported in one line
 // and the next write tries again. When the progress cannot be read in, nothing is copied back
 // either: a fresh store must never overwrite the one the browser still holds.
-// The state is window.tharvosSaves: readable, busy, copies, failures, lastError.
+// The state is window.tharvosSaves: readable, busy, requests (writes asked to be copied),
+// copies (made), failures, lastError.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var dir = '/data';
-  var saves = {'readable': false, 'busy': false, 'copies': 0, 'failures': 0, 'lastError': ''};
+  var saves = {'readable': false, 'busy': false, 'requests': 0, 'copies': 0, 'failures': 0, 'lastError': ''};
   Module['tharvosSaves'] = window['tharvosSaves'] = saves;
   var again = false;
   var lastStamp = 0;
@@ -54,6 +55,7 @@ Module['preRun'].push(function () {
     });
   }
   saves['request'] = function () {
+    saves['requests']++;
     if (!saves['readable']) return;
     stamp();
     if (saves['busy']) again = true;

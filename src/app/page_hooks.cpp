@@ -1,5 +1,6 @@
 #include "app/page_hooks.hpp"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "app/autoplay_bot.hpp"
-#include "app/state_snapshot.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/host.hpp"
 #include "game/frontend/menu_manager.hpp"
@@ -18,20 +18,12 @@
 
 namespace {
 
-tharvos::Host* page_host = nullptr;
 std::unique_ptr<tharvos::AutoplayBot> page_bot;
-std::string state_text;  // kept until the next call: the page reads it from the wasm memory
 
 // The text of the query parameter `name`, or null when the address has none.
 EM_JS(char*, query_parameter, (const char* name), {
   var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
   return value === null ? 0 : allocateUTF8(value);
-});
-
-EM_JS(void, define_state_hook, (), {
-  window.tharvos = Object.freeze({
-    state: function () { return JSON.parse(UTF8ToString(Module['_tharvos_page_state']())); },
-  });
 });
 
 // The whole number from `first` to `last` that the parameter `name` holds; none when it is
@@ -42,13 +34,9 @@ std::optional<int32_t> query_number(tharvos::Engine& engine, const char* name, i
     const std::string text(raw);
     free(raw);
     int32_t value = 0;
-    std::size_t used = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || used == 0 || value < first || value > last) {
+    const char* end = text.data() + text.size();
+    const auto read = std::from_chars(text.data(), end, value);
+    if (read.ec != std::errc{} || read.ptr != end || value < first || value > last) {
         engine.log().write(fmt::format("page address: {}={}: expected a whole number from {} to {}; left out", name,
                                        text, first, last));
         return std::nullopt;
@@ -57,13 +45,6 @@ std::optional<int32_t> query_number(tharvos::Engine& engine, const char* name, i
 }
 
 }  // namespace
-
-// The state document as one line of JSON, for the page's `tharvos.state()`.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tharvos_page_state() {
-    tharvos::Engine& engine = page_host->engine();
-    state_text = tharvos::print_json(tharvos::state_snapshot(engine), engine.log());
-    return state_text.c_str();
-}
 
 namespace tharvos {
 
@@ -77,9 +58,7 @@ std::string page_first_scene(Host& host) {
     return std::string(stage_choice::map_scene(*map));
 }
 
-void install_page_hooks(Host& host) {
-    page_host = &host;
-    define_state_hook();
+void apply_page_options(Host& host) {
     if (query_number(host.engine(), "autoplay", 0, 1).value_or(0) != 1) return;
     page_bot = std::make_unique<AutoplayBot>(host.engine());
     host.engine().log().write("Autoplay: the bot plays from the page's address (?autoplay=1)");

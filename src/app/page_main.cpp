@@ -1,7 +1,10 @@
 // The game in a browser page (the web build's tharvos.html): the menu scene on the web host,
-// with no command line. The page packages the assets at /assets and the UI's font at kFontFile,
+// with no command line (the page's address may ask for a stage and the bot: app/page_hooks.hpp). The page packages the assets at /assets and the UI's font at kFontFile,
 // and has the saved progress read in from the browser's storage before main runs
-// (web/saves.js); the log goes to the browser's console.
+// (web/saves.js); the log goes to the browser's console. window.tharvosState() gives the page's
+// tests what the QA driver's `state` prints.
+#include <emscripten.h>
+
 #include <exception>
 #include <iostream>
 #include <random>
@@ -10,10 +13,28 @@
 #include <fmt/format.h>
 
 #include "app/page_hooks.hpp"
+#include "app/state_snapshot.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/web_host.hpp"
 
 namespace {
+
+tharvos::Engine* running_game = nullptr;
+
+}  // namespace
+
+// The game's state document, as compact JSON; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tharvos_state_json() {
+    static std::string printed;
+    printed = running_game ? tharvos::print_json(tharvos::state_snapshot(*running_game), running_game->log()) : "null";
+    return printed.c_str();
+}
+
+namespace {
+
+EM_JS(void, expose_state, (), {
+    window.tharvosState = function() { return JSON.parse(UTF8ToString(_tharvos_state_json())); };
+});
 
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kFontFile = "/fonts/ui.ttf";
@@ -36,7 +57,9 @@ int run_page() {
     engine.log().write(fmt::format("Seed {}", seed));
     // The log has the line already.
     if (!engine.load_now(tharvos::page_first_scene(*host)).empty()) return 1;
-    tharvos::install_page_hooks(*host);
+    running_game = &engine;
+    expose_state();
+    tharvos::apply_page_options(*host);
     tharvos::WebHost::run_in_browser(std::move(host));
     return 0;
 }

@@ -49,7 +49,8 @@ TEST_P(Sounds, AreAudibleOfTheirLengthAndTheSameEachTime) {
     ASSERT_FALSE(pcm.empty());
     EXPECT_GE(seconds_of(pcm), c.shortest);
     EXPECT_LE(seconds_of(pcm), c.longest);
-    const int peak = std::ranges::max(pcm | std::views::transform([](int16_t s) { return std::abs(int{s}); }));
+    int peak = 0;
+    for (const int16_t s : pcm) peak = std::max(peak, std::abs(int{s}));
     EXPECT_NEAR(peak, 0.9 * 32767, 2.0) << "every sound peaks at the same level, short of clipping";
     EXPECT_GT(rms(pcm), 1000.0) << "audible, not a click of silence";
     EXPECT_EQ(synthesise(c.sound), pcm);
@@ -95,7 +96,7 @@ TEST(SoundNames, NameEverySoundOnce) {
     for (const SoundInfo& info : sound_names()) names.push_back(info.name);
     EXPECT_EQ(names.size(), 10u);
     std::ranges::sort(names);
-    EXPECT_EQ(std::ranges::adjacent_find(names), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ EM_JS(void, signal_first_frame, (), {
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
 
+// A page cannot close itself: the page says the game has ended instead.
+EM_JS(void, signal_quit, (), {
+    if (Module["onQuit"]) Module["onQuit"]();
+});
+
 constexpr const char* kCanvas = "#canvas";
 constexpr double kLongestFrameSeconds = 0.25;  // a stall never jumps the game ahead by seconds
 constexpr int64_t kMousePointer = -1;          // the browser numbers fingers from 0
@@ -187,7 +192,10 @@ void WebHost::run_in_browser(std::unique_ptr<WebHost> host) {
                 emscripten_cancel_main_loop();
                 return;
             }
-            if (self->engine().quitting()) emscripten_cancel_main_loop();
+            if (self->engine().quitting()) {
+                emscripten_cancel_main_loop();
+                signal_quit();
+            }
         },
         running.get(), 0, 1);
 }
