@@ -71,19 +71,24 @@ async function first_frame(url) {
   });
 }
 
-// Stage 11 of map 1 started from the page (?map=1&stage=11), the bot clearing the first wave;
-// then animation frames counted over `wave_seconds` while the second wave is in play.
+// Stage 11 of map 1 started from the page (?map=1&stage=11), the bot clearing the first wave
+// (four enemies); then animation frames counted over `wave_seconds` once the second wave's
+// seven are in play.
 async function second_wave_fps(url) {
   return with_phone(async ({ page }) => {
     await page.goto(`${url}?autoplay=1&map=1&stage=11`, { waitUntil: 'load', timeout: 120_000 });
     await wait_for_state(page, 'the second wave', (s) => s.scene === 'IndustryScene' &&
-      object_at(s, 'Canvas/WaveTxt')?.text === 'Wave 2' && s.statics.EnemySpawner.RandVal > 0, 900_000);
+      s.statics.EnemySpawner.RandVal === 7, 900_000);
     const count = () => page.evaluate(() => [window.tharvosBench.frames, performance.now()]);
     const [frames_before, at_before] = await count();
     await sleep(wave_seconds * 1000);
     const [frames_after, at_after] = await count();
     const state = await game_state(page);
-    return { fps: (frames_after - frames_before) / ((at_after - at_before) / 1000), left: state.statics.EnemySpawner.RandVal };
+    return {
+      fps: (frames_after - frames_before) / ((at_after - at_before) / 1000),
+      left: state.statics.EnemySpawner.RandVal,
+      failed: object_at(state, 'failpaenl')?.live === true,
+    };
   });
 }
 
@@ -116,7 +121,7 @@ try {
               `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
   const wave = await second_wave_fps(url);
   console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave_seconds} s ` +
-              `(${wave.left} enemies left at the end) [goal >= 30]`);
+              `(${wave.left} enemies left at the end${wave.failed ? ', the player dead by then' : ''}) [goal >= 30]`);
 } finally {
   await server.close();
 }

@@ -109,20 +109,30 @@ test('two fingers at once: the stick moves the player while the fire button fire
   const [stick_x, stick_y] = await page_point(page, start, 'Canvas/TouchPanel/MoveStick');
   const [fire_x, fire_y] = await page_point(page, start, 'Canvas/TouchPanel/FirePad');
   const stick_height = (await page_point(page, start, 'Canvas/TouchPanel/MoveStick', [0, -0.5]))[1] - stick_y;
-  await fingers.down(1, stick_x, stick_y);
-  await fingers.down(2, fire_x, fire_y);
-  // Pushed forward, past the dead zone, while the fire finger holds.
-  for (let step = 1; step <= 4; ++step) {
-    await fingers.move(1, stick_x, stick_y + (stick_height * step) / 4);
-    await sleep(50);
+  let held;
+  let moved;
+  let lifted;
+  try {
+    await fingers.down(1, stick_x, stick_y);
+    await fingers.down(2, fire_x, fire_y);
+    // Pushed forward, past the dead zone, while the fire finger holds.
+    for (let step = 1; step <= 4; ++step) {
+      await fingers.move(1, stick_x, stick_y + (stick_height * step) / 4);
+      await sleep(50);
+    }
+    held = await wait_for_state(page, 'both fingers felt at once',
+      (s) => s.input.fireHold === true && s.input.moveY > 0.5);
+    moved = await wait_for_state(page, 'the player walked and fired',
+      (s) => s.player.ammo < start.player.ammo && distance(object_at(s, s.player.path).position, from) > 0.5);
+    // Each finger is its own: the fire finger lifts, and the stick stays pushed.
+    await fingers.up(2);
+    lifted = await wait_for_state(page, 'the fire finger lifted', (s) => s.input.fireHold === false);
+  } finally {
+    await fingers.lift_all();
   }
-  const held = await wait_for_state(page, 'both fingers felt at once',
-    (s) => s.input.fireHold === true && s.input.moveY > 0.5);
-  const moved = await wait_for_state(page, 'the player walked and fired',
-    (s) => s.player.ammo < start.player.ammo && distance(object_at(s, s.player.path).position, from) > 0.5);
-  await fingers.lift_all();
   assert.ok(held.input.moveY > 0.5 && held.input.fireHold);
   assert.ok(moved.player.ammo < start.player.ammo);
+  assert.ok(lifted.input.moveY > 0.5, `the stick let go with the fire finger: moveY ${lifted.input.moveY}`);
   const released = await wait_for_state(page, 'the fingers lifted', (s) => !s.input.fireHold && s.input.moveY === 0);
   assert.equal(released.input.moveX, 0);
 });
