@@ -62,6 +62,24 @@ Module['preRun'].push(function () {
     else copy();
   };
 
+  // A copy goes out whole or not at all. The storage aborts its transaction itself when the
+  // disk is full; a file it refuses otherwise would leave the others to commit without it (a
+  // log without its database), so the first file that fails aborts the transaction.
+  ['storeRemoteEntry', 'removeRemoteEntry'].forEach(function (step) {
+    var original = IDBFS[step];
+    IDBFS[step] = function (store) {
+      var args = Array.prototype.slice.call(arguments);
+      var callback = args[args.length - 1];
+      args[args.length - 1] = function (error) {
+        if (error) {
+          try { store.transaction.abort(); } catch (ignored) { /* already over */ }
+        }
+        callback(error);
+      };
+      return original.apply(IDBFS, args);
+    };
+  });
+
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency('tharvos-saves');
