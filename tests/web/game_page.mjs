@@ -1,11 +1,11 @@
 // The game's page as the browser test and the benchmarks see it: its read-only state (the QA
-// driver's state document, through the page's `tharvos.state()`), where things are on the
+// driver's state document, through the page's `tharvosState()`), where things are on the
 // screen, and touches on them.
 import { sleep, wait_for } from './phone.mjs';
 
 // The state document, or null while the game has not started.
 export async function game_state(page) {
-  return page.evaluate(() => (window.tharvos && window.tharvos.state ? window.tharvos.state() : null));
+  return page.evaluate(() => (window.tharvosState ? window.tharvosState() : null));
 }
 
 // Waits until `test(state)` holds for the game's state; resolves to that state.

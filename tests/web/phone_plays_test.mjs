@@ -1,7 +1,7 @@
 // The game's page on a phone, played with touches alone as a person would play it: headless
 // chromium emulating a 412×915 phone at 2.6 device pixels, fingers sent through the DevTools
 // protocol, the page served from the web build's folder. The game's read-only page hook
-// (`tharvos.state()`, the QA driver's state document) says where the buttons are and what
+// (`tharvosState()`, the QA driver's state document) says where the buttons are and what
 // happened; every step the test takes is a touch.
 //   node phone_plays_test.mjs PAGE_FOLDER      (the folder with tharvos.html)
 // The steps run in order on one phone profile: the menu drawn, a stage started by taps, the
