@@ -3,6 +3,8 @@
 # print the same; each run's log must show that its networks did answer (loads, or failures).
 # A whole state document is compared without what is ads by nature: the journal, the networks'
 # settings, and the log lines the partner network's events and --ads off write.
+# LAUNCHER, where set, is the command line that runs the game's program (node, for the web build).
+separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 set(ad_log_line "^(Interstitial|RewardedVideo) ad |^Rewarded video ad did close\\.$|^No ad network can be reached")
 
 # The printed text with every whole state document stripped of its ads.
@@ -35,7 +37,7 @@ foreach(ads on off)
   set(data ${DATA_DIR}/${ads})
   file(REMOVE_RECURSE ${data})
   file(MAKE_DIRECTORY ${data})
-  execute_process(COMMAND ${THARVOS} --headless --quiet --seed 7 --ads ${ads} --assets ${ASSETS} --data-dir ${data}
+  execute_process(COMMAND ${launcher} ${THARVOS} --headless --quiet --seed 7 --ads ${ads} --assets ${ASSETS} --data-dir ${data}
                           --script ${SCRIPT}
                   RESULT_VARIABLE rc OUTPUT_FILE ${data}/printed.txt)
   if(NOT rc EQUAL 0)
