@@ -5,7 +5,7 @@ separate_arguments(launcher UNIX_COMMAND "${LAUNCHER}")
 file(REMOVE_RECURSE ${DATA_DIR})
 file(MAKE_DIRECTORY ${DATA_DIR})
 execute_process(COMMAND ${launcher} ${THARVOS} --autoplay --headless --quiet --seed ${SEED} --map ${MAP} --stage ${STAGE}
-                        --frames ${FRAMES} --data-dir ${DATA_DIR}
+                        --frames ${FRAMES} --assets ${ASSETS} --data-dir ${DATA_DIR}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   file(STRINGS ${DATA_DIR}/tharvos.log log)
