@@ -4,8 +4,8 @@
 # in the browser's storage (web/saves.js), and the assets and the UI's font in tharvos.data.
 set(THARVOS_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
     "the page's UI font: Latin, Cyrillic and the Arabic presentation forms")
-add_executable(tharvos_page ${PROJECT_SOURCE_DIR}/src/app/page_main.cpp)
-# The app's library for the QA driver's state document (window.tharvosState()).
+add_executable(tharvos_page ${PROJECT_SOURCE_DIR}/src/app/page_main.cpp ${PROJECT_SOURCE_DIR}/src/app/page_hooks.cpp)
+# The app's library for the QA driver's state document (window.tharvosState()) and its bot.
 target_link_libraries(tharvos_page PRIVATE app)
 set_target_properties(tharvos_page PROPERTIES OUTPUT_NAME tharvos SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

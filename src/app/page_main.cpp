@@ -1,5 +1,6 @@
 // The game in a browser page (the web build's tharvos.html): the menu scene on the web host,
-// with no command line. The page packages the assets at /assets and the UI's font at kFontFile,
+// with no command line (the page's address may ask for a stage and the bot: app/page_hooks.hpp).
+// The page packages the assets at /assets and the UI's font at kFontFile,
 // and has the saved progress read in from the browser's storage before main runs
 // (web/saves.js); the log goes to the browser's console. window.tharvosState() gives the page's
 // tests what the QA driver's `state` prints.
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "app/page_hooks.hpp"
 #include "app/state_snapshot.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/web_host.hpp"
@@ -55,9 +57,10 @@ int run_page() {
     // The seed is in the log so a run can be replayed with --seed.
     engine.log().write(fmt::format("Seed {}", seed));
     // The log has the line already.
-    if (!engine.load_now(engine.options().menu_scene).empty()) return 1;
+    if (!engine.load_now(tharvos::page_first_scene(*host)).empty()) return 1;
     running_game = &engine;
     expose_state();
+    tharvos::apply_page_options(*host);
     tharvos::WebHost::run_in_browser(std::move(host));
     return 0;
 }

@@ -11,8 +11,10 @@
 #include "engine/core/registry.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/controls/input_control.hpp"
 #include "game/controls/localization_manager.hpp"
 #include "game/controls/localized_text.hpp"
@@ -70,8 +72,18 @@ json prefs_json(Store& store) {
     return prefs;
 }
 
-json object_json(const Object& o) {
+// Where a UI object is on the screen: [left, top, right, bottom] in screen pixels, so that a
+// finger from outside the game (the browser test) can find what to touch.
+json screen_box_json(const UiRect& rect, const CanvasScaler& canvas) {
+    const UiRect::Box box = rect.canvas_box(canvas.canvas());
+    const Vec2 min = canvas.to_screen(box.min);
+    const Vec2 max = canvas.to_screen(box.max);
+    return json::array({min.x, min.y, max.x, max.y});
+}
+
+json object_json(const Object& o, const CanvasScaler& canvas) {
     json entry = {{"path", o.path()}, {"active", o.active()}, {"live", o.live()}, {"tag", o.tag()}};
+    if (const auto* rect = o.get<UiRect>()) entry["box"] = screen_box_json(*rect, canvas);
     const Text* text = o.get<Text>();
     const Image* image = o.get<Image>();
     if (text) entry["text"] = text->text();
@@ -230,7 +242,7 @@ json state_snapshot(Engine& engine) {
     json enemies = json::array();
     json buttons = json::array();
     for (const Object* o : world.objects()) {
-        objects.push_back(object_json(*o));
+        objects.push_back(object_json(*o, engine.canvas()));
         if (const auto* health = o->get<npc::Health>(); health && o->live()) {
             json enemy = {{"path", o->path()}, {"health", health->health()}, {"dead", health->dead()}};
             if (const auto* soldier = o->get<npc::Soldier>()) enemy["mind"] = npc::Soldier::mind_name(soldier->mind());
@@ -240,6 +252,7 @@ json state_snapshot(Engine& engine) {
     }
     json state = {
         {"scene", engine.scene_name()},
+        {"screen", json::array({engine.canvas().screen().x, engine.canvas().screen().y})},
         {"frame", engine.time().frame()},
         {"time_scale", engine.time().scale()},
         {"language", LocalizationManager::Language()},

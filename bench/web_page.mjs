@@ -1,0 +1,127 @@
+// The game's page on a phone, measured: headless chromium on its software renderer, a 412×915
+// viewport at 2.6 device pixels. Reports, asserts nothing (goals in brackets):
+//   - the menu's first frame from the start of the navigation, on a fresh profile [<= 1 s];
+//   - frames a second in the second wave of stage 11, the game's bot playing [>= 30];
+//   - the page's download (html, js, wasm, data), gzipped [<= 4 MB].
+//   node bench/web_page.mjs PAGE_FOLDER [--runs N] [--wave-seconds S]
+// scripts/bench runs it on build/web after the native benchmarks.
+import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { game_state, object_at, wait_for_state } from '../tests/web/game_page.mjs';
+import { open_phone, sleep, wait_for } from '../tests/web/phone.mjs';
+import { serve_folder } from '../tests/web/static_server.mjs';
+
+const args = process.argv.slice(2);
+const page_folder = args[0];
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at < 0 ? fallback : Number(args[at + 1]);
+};
+if (!page_folder) {
+  console.error('web_page.mjs: usage: node bench/web_page.mjs PAGE_FOLDER [--runs N] [--wave-seconds S]');
+  process.exit(2);
+}
+const runs = option('--runs', 5);
+const wave_seconds = option('--wave-seconds', 10);
+const kPageFiles = ['tharvos.html', 'tharvos.js', 'tharvos.wasm', 'tharvos.data'];
+
+// Records, before any of the page's scripts run, the moment the web host says its first frame
+// is on the canvas (it sets window.tharvosReady), and counts animation frames from then on.
+function watch_frames() {
+  let ready = false;
+  window.tharvosBench = { first_frame_ms: null, frames: 0 };
+  Object.defineProperty(window, 'tharvosReady', {
+    configurable: true,
+    get: () => ready,
+    set: (value) => {
+      if (value && window.tharvosBench.first_frame_ms === null) window.tharvosBench.first_frame_ms = performance.now();
+      ready = value;
+    },
+  });
+  const count = () => {
+    window.tharvosBench.frames += 1;
+    requestAnimationFrame(count);
+  };
+  requestAnimationFrame(count);
+}
+
+async function with_phone(job) {
+  const profile = await mkdtemp(path.join(tmpdir(), 'tharvos-bench-'));
+  const phone = await open_phone(profile);
+  try {
+    await phone.page.evaluateOnNewDocument(watch_frames);
+    return await job(phone);
+  } finally {
+    await phone.close();
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
+// The first frame from the navigation's start, and when the page's last file had come in.
+async function first_frame(url) {
+  return with_phone(async ({ page }) => {
+    await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
+    const ms = await wait_for('the first frame', () => page.evaluate(() => window.tharvosBench.first_frame_ms), 120_000, 20);
+    const files_ms = await page.evaluate(() => Math.max(...performance.getEntriesByType('resource')
+      .filter((entry) => /tharvos\.(js|wasm|data)$/.test(entry.name)).map((entry) => entry.responseEnd)));
+    return { ms, files_ms };
+  });
+}
+
+// Stage 11 of map 1 started from the page (?map=1&stage=11), the bot clearing the first wave
+// (four enemies); then animation frames counted over `wave_seconds` once the second wave's
+// seven are in play.
+async function second_wave_fps(url) {
+  return with_phone(async ({ page }) => {
+    await page.goto(`${url}?autoplay=1&map=1&stage=11`, { waitUntil: 'load', timeout: 120_000 });
+    await wait_for_state(page, 'the second wave', (s) => s.scene === 'IndustryScene' &&
+      s.statics.EnemySpawner.RandVal === 7, 900_000);
+    const count = () => page.evaluate(() => [window.tharvosBench.frames, performance.now()]);
+    const [frames_before, at_before] = await count();
+    await sleep(wave_seconds * 1000);
+    const [frames_after, at_after] = await count();
+    const state = await game_state(page);
+    return {
+      fps: (frames_after - frames_before) / ((at_after - at_before) / 1000),
+      left: state.statics.EnemySpawner.RandVal,
+      failed: object_at(state, 'failpaenl')?.live === true,
+    };
+  });
+}
+
+async function download_bytes() {
+  let raw = 0;
+  let gzipped = 0;
+  const present = new Set(await readdir(page_folder));
+  for (const file of kPageFiles) {
+    if (!present.has(file)) throw new Error(`${path.join(page_folder, file)}: missing, build the page first`);
+    const bytes = await readFile(path.join(page_folder, file));
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+  }
+  return { raw, gzipped };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mb = (bytes) => (bytes / 1024 / 1024).toFixed(2);
+
+const server = await serve_folder(page_folder);
+const url = `${server.url}tharvos.html`;
+try {
+  const size = await download_bytes();
+  console.log(`download: ${mb(size.gzipped)} MB gzipped (${mb(size.raw)} MB as served) [goal <= 4 MB gzipped]`);
+  const firsts = [];
+  for (let run = 0; run < runs; ++run) firsts.push(await first_frame(url));
+  const ms = firsts.map((first) => first.ms);
+  console.log(`menu's first frame from navigation: median ${median(ms).toFixed(0)} ms over ${runs} fresh profiles ` +
+              `(${ms.map((value) => value.toFixed(0)).join(', ')}; the page's files all in by ` +
+              `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
+  const wave = await second_wave_fps(url);
+  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave_seconds} s ` +
+              `(${wave.left} enemies left at the end${wave.failed ? ', the player dead by then' : ''}) [goal >= 30]`);
+} finally {
+  await server.close();
+}
