@@ -32,7 +32,7 @@ constexpr GLint kShadowTextureUnit = 1;
 // Cells of the sky's grid: fine enough that its blended colours follow the gradient.
 constexpr int kSkyColumns = 8;
 constexpr int kSkyRows = 24;
-constexpr float kTextStyle = 100.0f;
+constexpr int kTextStyle = 100;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
 uint32_t compile_stage(GLenum kind, const std::string& source, std::string& log) {
@@ -79,7 +79,6 @@ GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
     shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
     shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    ui_program_ = compile("ui", shaders::kUiVertex, shaders::kUiFragment);
     make_meshes();
     glGenVertexArrays(1, &sky_vao_);
     glGenVertexArrays(1, &ui_vao_);
@@ -111,8 +110,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ui_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
-    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_, ui_program_})
+    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_})
         glDeleteProgram(program);
+    for (const uint32_t program : ui_programs_)
+        if (program) glDeleteProgram(program);
     if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
 }
 
@@ -313,19 +314,50 @@ void GlRenderer::draw_instances(const InstanceLists& lists) {
     glBindVertexArray(0);
 }
 
+uint32_t GlRenderer::ui_program(int style) {
+    // Texts take the slot after the last SpriteStyle; an unknown style draws as a plain box.
+    const std::size_t slot = style == kTextStyle                                ? kUiLooks - 1
+                             : style >= 0 && std::size_t(style) < kUiLooks - 1 ? std::size_t(style)
+                                                                                : 0;
+    uint32_t& program = ui_programs_[slot];
+    if (!program) {
+        const int look = slot == kUiLooks - 1 ? kTextStyle : static_cast<int>(slot);
+        program = compile("ui", shaders::kUiVertex, shaders::kUiFragment, fmt::format("#define UI_STYLE {}\n", look));
+        glUseProgram(program);
+        glUniform1i(at(program, "u_texture"), 0);
+    }
+    return program;
+}
+
+namespace {
+
+// A plain, fully opaque box over the whole screen hides everything drawn before it.
+bool hides_screen(const UiItem& item, const ScreenBox& screen) {
+    const auto covers = [&](const ScreenBox& box) {
+        return box.min.x <= screen.min.x && box.min.y <= screen.min.y && box.max.x >= screen.max.x &&
+               box.max.y >= screen.max.y;
+    };
+    return item.kind == UiItem::Kind::Box && item.style == SpriteStyle::Plain && item.color.a >= 1.0f &&
+           item.fill >= 1.0f && covers(item.box) && covers(item.clip);
+}
+
+}  // namespace
+
 void GlRenderer::draw_ui(int width, int height, bool crosshair) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui_program_);
-    glUniform2f(at(ui_program_, "u_screen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(at(ui_program_, "u_texture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(ui_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
     glEnable(GL_SCISSOR_TEST);
 
+    const ScreenBox screen{{0, 0}, {float(width), float(height)}};
+    // A software GL pays for every covered pixel, so what cannot show is not drawn at all.
+    std::size_t first = ui_items_.size();
+    while (first > 0 && !hides_screen(ui_items_[first - 1], screen)) --first;
+    if (first > 0) --first;
     ui_vertices_.clear();
-    if (crosshair) {
+    if (crosshair && first == 0) {
         const Vec2 c{width * 0.5f, height * 0.5f};
         const float arm = std::max(6.0f, height / 60.0f), gap = arm * 0.6f, thick = std::max(2.0f, height / 360.0f);
         const Color white{1.0f, 1.0f, 1.0f, 0.9f};
@@ -335,21 +367,27 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
             push_quad(ui_vertices_, {lo, hi}, white, 0.0f);
         }
     }
-    // Everything goes into one buffer, then is drawn in order: boxes in runs of one draw
-    // each, a text (with its own texture) or a change of clip ending a run.
+    // Everything goes into one buffer, then is drawn in order: quads of one look in runs of
+    // one draw each, a text (with its own texture), a change of look or of clip ending a run.
     struct Step {
         std::size_t end_vertex;
         uint32_t texture;
+        int style;
         ScreenBox clip;
     };
     std::vector<Step> steps;
-    steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, 0, {{0, 0}, {float(width), float(height)}}});
-    for (const UiItem& item : ui_items_) {
+    steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, 0, 0, screen});
+    for (std::size_t i = first; i < ui_items_.size(); ++i) {
+        const UiItem& item = ui_items_[i];
+        if (item.color.a <= 0.0f) continue;
         uint32_t texture = 0;
+        int style = kTextStyle;
         if (item.kind == UiItem::Kind::Box) {
+            if (item.fill <= 0.0f) continue;
             ScreenBox box = item.box;
             box.max.x = box.min.x + (box.max.x - box.min.x) * item.fill;
-            push_quad(ui_vertices_, box, item.color, static_cast<float>(item.style));
+            style = static_cast<int>(item.style);
+            push_quad(ui_vertices_, box, item.color, static_cast<float>(style));
         } else {
             const Vec2 size = item.box.max - item.box.min;
             const TextPicture& pic = texts_->picture(*item.text, static_cast<int>(std::lround(item.pixel_size)),
@@ -361,25 +399,33 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
             const Vec2 min = item.box.min + Vec2{slack.x * kAlign[static_cast<int>(item.text->align())],
                                                  slack.y * kAlign[static_cast<int>(item.text->valign())]};
             const Vec2 rounded{std::round(min.x), std::round(min.y)};
-            push_quad(ui_vertices_, {rounded, rounded + pic_size}, item.color, kTextStyle);
+            push_quad(ui_vertices_, {rounded, rounded + pic_size}, item.color, static_cast<float>(kTextStyle));
             texture = pic.texture;
         }
-        steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, texture, item.clip});
+        steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, texture, style, item.clip});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(float)), ui_vertices_.data(),
                  GL_STREAM_DRAW);
     std::size_t drawn = 0;
+    uint32_t in_use = 0;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         const bool ends_run = step.texture != 0 || i + 1 == steps.size() || steps[i + 1].texture != 0 ||
-                              !(steps[i + 1].clip == step.clip);
+                              steps[i + 1].style != step.style || !(steps[i + 1].clip == step.clip);
         if (!ends_run) continue;
-        const ScreenBox& clip = step.clip;
-        glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(height - clip.max.y),
-                  static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
-        glBindTexture(GL_TEXTURE_2D, step.texture);
-        if (step.end_vertex > drawn)
+        if (step.end_vertex > drawn) {
+            const uint32_t program = ui_program(step.style);
+            if (program != in_use) {
+                glUseProgram(program);
+                glUniform2f(at(program, "u_screen"), static_cast<float>(width), static_cast<float>(height));
+                in_use = program;
+            }
+            const ScreenBox& clip = step.clip;
+            glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(height - clip.max.y),
+                      static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
+            glBindTexture(GL_TEXTURE_2D, step.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawn), static_cast<GLsizei>(step.end_vertex - drawn));
+        }
         drawn = step.end_vertex;
     }
     glDisable(GL_SCISSOR_TEST);

@@ -61,13 +61,18 @@ private:
     void use_world_program(const glm::mat4& view, const glm::mat4& projection);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
+    // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.
+    uint32_t ui_program(int style);
     // Gathers the frame; true when it would look different from the last one gathered.
     bool gather(Engine& engine, int width, int height, const PointerLook& pointer);
     void render(Engine& engine, int width, int height);
 
     std::string version_line_;
     std::string error_;
-    uint32_t world_program_ = 0, shadowed_world_program_ = 0, shadow_program_ = 0, sky_program_ = 0, ui_program_ = 0;
+    uint32_t world_program_ = 0, shadowed_world_program_ = 0, shadow_program_ = 0, sky_program_ = 0;
+    // Every SpriteStyle, then texts' pictures.
+    static constexpr std::size_t kUiLooks = static_cast<std::size_t>(SpriteStyle::Pause) + 2;
+    std::array<uint32_t, kUiLooks> ui_programs_{};  // by ui_look_slot(style); 0 until first used
     struct MeshBuffers {
         uint32_t vao = 0, vertices = 0, indices = 0;
         int32_t index_count = 0;

@@ -171,7 +171,9 @@ void main() {
 )";
 
 // v_shape: the style number, and the box's width and height in pixels. Style 0 is a plain
-// box, 100 a text's picture; the others follow SpriteStyle.
+// box, 100 a text's picture; the others follow SpriteStyle. Each style is its own program,
+// built with UI_STYLE defined: the compiler drops the other looks, so a pixel pays only for
+// its own (a software GL runs every branch of a varying if/else for every pixel).
 const std::string_view kUiFragment = R"(
 precision mediump float;
 in vec2 v_uv;
@@ -186,7 +188,7 @@ float rounded_box(vec2 p, vec2 half_size, float radius) {
 }
 
 void main() {
-    int style = int(v_shape.x + 0.5);
+    const int style = UI_STYLE;
     vec2 size = v_shape.yz;
     vec2 p = (v_uv - 0.5) * size;
     vec4 c = v_color;
