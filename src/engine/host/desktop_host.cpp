@@ -125,21 +125,21 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    host->window_ = SDL_CreateWindow("Tharvos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, host->options_.width,
-                                     host->options_.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!host->window_) {
+    host->screen_.window = SDL_CreateWindow("Tharvos", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            host->options_.width, host->options_.height,
+                                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!host->screen_.window) {
         error = fmt::format("window: {}", SDL_GetError());
         return nullptr;
     }
-    host->gl_context_ = SDL_GL_CreateContext(host->window_);
-    if (!host->gl_context_) {
+    host->screen_.context = SDL_GL_CreateContext(host->screen_.window);
+    if (!host->screen_.context) {
         error = fmt::format("window: no OpenGL 3.3 context: {}", SDL_GetError());
         return nullptr;
     }
     SDL_GL_SetSwapInterval(host->options_.vsync ? 1 : 0);
     SDL_DisplayMode mode{};
-    const int refresh_hz = SDL_GetWindowDisplayMode(host->window_, &mode) == 0 && mode.refresh_rate > 0
+    const int refresh_hz = SDL_GetWindowDisplayMode(host->screen_.window, &mode) == 0 && mode.refresh_rate > 0
                                ? mode.refresh_rate : kDefaultRefreshHz;
     host->refresh_interval_ = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / refresh_hz));
     host->renderer_ = std::make_unique<GlRenderer>("#version 330 core", host->options_.font_file);
@@ -156,19 +156,11 @@ std::unique_ptr<DesktopHost> DesktopHost::open(EngineOptions engine_options,
     return host;
 }
 
-DesktopHost::~DesktopHost() {
-    // The engine's objects go before the GL context their pictures live in.
-    engine_.reset();
-    services_.reset();
-    renderer_.reset();
-    if (gl_context_) SDL_GL_DeleteContext(gl_context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-}
+DesktopHost::~DesktopHost() = default;
 
 void DesktopHost::fit_canvas() {
-    SDL_GL_GetDrawableSize(window_, &pixel_width_, &pixel_height_);
-    SDL_GetWindowSize(window_, &window_width_, &window_height_);
+    SDL_GL_GetDrawableSize(screen_.window, &pixel_width_, &pixel_height_);
+    SDL_GetWindowSize(screen_.window, &window_width_, &window_height_);
     engine_->canvas().set_screen(pixel_width_, pixel_height_);
 }
 
@@ -176,8 +168,8 @@ float DesktopHost::to_pixels_x(float x) const { return x * static_cast<float>(pi
 float DesktopHost::to_pixels_y(float y) const { return y * static_cast<float>(pixel_height_) / std::max(1, window_height_); }
 
 void DesktopHost::toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (SDL_GetWindowFlags(screen_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(screen_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     fit_canvas();
 }
 
@@ -367,7 +359,7 @@ void DesktopHost::present() {
     if (engine_->in_background()) return;
     if (drawn_) {
         renderer_->end_frame();
-        SDL_GL_SwapWindow(window_);
+        SDL_GL_SwapWindow(screen_.window);
     }
     if (paced()) wait_for_refresh();
     if (!drawn_) return;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/host/gl_window.hpp"
 #include "engine/host/host.hpp"
 
-struct SDL_Window;
 
 namespace tharvos {
 
@@ -90,11 +90,11 @@ private:
     void wait_for_refresh();
 
     DesktopOptions options_;
-    SDL_Window* window_ = nullptr;
-    void* gl_context_ = nullptr;
+    // In the order they must go, last first: the engine, its services, the renderer, the window.
+    GlWindow screen_;
+    std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GlRenderer> renderer_;
     int pixel_width_ = 0, pixel_height_ = 0;
     int window_width_ = 0, window_height_ = 0;
     bool captured_ = false;

@@ -108,14 +108,14 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    host->window_ = SDL_CreateWindow("Tharvos", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!host->window_) {
+    host->screen_.window = SDL_CreateWindow("Tharvos", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1280, 720,
+                                            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!host->screen_.window) {
         error = fmt::format("page: {}", SDL_GetError());
         return nullptr;
     }
-    host->gl_context_ = SDL_GL_CreateContext(host->window_);
-    if (!host->gl_context_) {
+    host->screen_.context = SDL_GL_CreateContext(host->screen_.window);
+    if (!host->screen_.context) {
         error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
         return nullptr;
     }
@@ -148,15 +148,7 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
     return host;
 }
 
-WebHost::~WebHost() {
-    // The engine's objects go before the GL context their pictures live in.
-    engine_.reset();
-    services_.reset();
-    renderer_.reset();
-    if (gl_context_) SDL_GL_DeleteContext(gl_context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-}
+WebHost::~WebHost() = default;
 
 // The canvas's drawing buffer in device pixels: its size on the page (the page's stylesheet
 // makes that the whole page) times the device pixel ratio.
@@ -232,7 +224,7 @@ void WebHost::mouse_button(bool down, Vec2 at) {
 
 void WebHost::pump_events() {
     int window_width = 1, window_height = 1;
-    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetWindowSize(screen_.window, &window_width, &window_height);
     // The mouse comes in the page's units, fingers as fractions of the canvas.
     const auto mouse_at = [&](int x, int y) {
         return Vec2{static_cast<float>(x) * static_cast<float>(pixel_width_) / static_cast<float>(std::max(1, window_width)),

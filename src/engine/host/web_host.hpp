@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/math.hpp"
+#include "engine/host/gl_window.hpp"
 #include "engine/host/host.hpp"
 
-struct SDL_Window;
 
 namespace tharvos {
 
@@ -53,11 +53,11 @@ private:
     void finger(uint32_t type, int64_t id, Vec2 at);
     void mouse_button(bool down, Vec2 at);
 
-    SDL_Window* window_ = nullptr;
-    void* gl_context_ = nullptr;
+    // In the order they must go, last first: the engine, its services, the renderer, the window.
+    GlWindow screen_;
+    std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<WebServices> services_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<GlRenderer> renderer_;
     int pixel_width_ = 0, pixel_height_ = 0;
     bool mouse_down_ = false;
     double last_frame_ms_ = 0.0;
