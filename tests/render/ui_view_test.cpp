@@ -1,12 +1,15 @@
 // What the UI draws: the menu's buttons drawn where their hit rectangles are, everything kept
 // on screens of other shapes, scroll views clipping their content, the touch layout hidden
 // (and untouchable) while it is off, the buttons' hover and pressed looks, drop-down lists
-// open over what follows them, and the ads' cards over everything.
+// open over what follows them, the ads' cards over everything, stage lists hiding the map
+// selection, and signs without texts on them.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,63 @@ TEST_F(DropdownGame, AClickBesideAnOpenListOnlyClosesIt) {
     ui.click({640.0f, 600.0f});
     EXPECT_TRUE(probe_opened()) << "with the list closed the button takes its click";
 }
+
+// A map's stage list opens over the map selection and hides it whole: nothing of the panel
+// under it shows through (its title once read faintly under the map's own).
+class StageLists : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StageLists, HideTheMapSelectionUnderThem) {
+    testing::MapGame game;
+    ASSERT_EQ(game.load("MainMenu"), "");
+    Engine& engine = game.engine();
+    for (Object* root : engine.world().objects())
+        if (root->survives_loads()) root->hide();
+    for (const char* first_run : {"Canvas/privacypanel", "Canvas/Language"}) engine.world().find(first_run)->hide();
+    engine.world().find("Canvas/Mapselectionpanel")->show();
+    Object& list = *engine.world().find(GetParam());
+    list.show();
+    std::vector<UiItem> items;
+    UiLabels labels;
+    gather_ui(engine, {}, items, labels);
+    // The map selection is as big: the list's own box is the last of that size drawn.
+    const ScreenBox screen{{0.0f, 0.0f}, {1280.0f, 720.0f}};
+    const auto top = std::find_if(items.rbegin(), items.rend(),
+                                  [&](const UiItem& item) { return item.kind == UiItem::Kind::Box && item.box == screen; });
+    ASSERT_NE(top, items.rend());
+    EXPECT_EQ(top->color, list.get<Image>()->color);
+    EXPECT_EQ(top->color.a, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, StageLists, ::testing::Values("Canvas/stage1", "Canvas/stage2", "Canvas/stage3"));
+
+// A sign the UI draws (pause, star, lock, kill marker, coin) is the whole picture: no text of
+// its own lies over it (the pause button once drew its two bars with an "II" label on top).
+class Signs : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Signs, CarryNoTextOfTheirOwn) {
+    testing::MapGame game;
+    ASSERT_EQ(game.load(GetParam()), "");
+    const auto is_sign = [](SpriteStyle style) {
+        return style == SpriteStyle::Pause || style == SpriteStyle::Star || style == SpriteStyle::Lock ||
+               style == SpriteStyle::Cross || style == SpriteStyle::Coin;
+    };
+    std::size_t signs = 0;
+    const std::function<void(const Object&)> expect_no_text = [&](const Object& object) {
+        if (const Text* text = object.get<Text>()) {
+            EXPECT_EQ(text->text(), "") << object.path() << " lies on a sign";
+        }
+        for (const Object* child : object.children()) expect_no_text(*child);
+    };
+    for (const Object* object : game.engine().world().objects()) {
+        const Image* image = object->get<Image>();
+        if (!image || !is_sign(sprite_style(image->sprite.name))) continue;
+        ++signs;
+        expect_no_text(*object);
+    }
+    EXPECT_GT(signs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Signs, ::testing::Values("MainMenu", "IndustryScene", "TownScene", "NewSnowScene"));
 
 struct StyleCase {
     const char* what;
