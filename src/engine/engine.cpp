@@ -187,7 +187,7 @@ std::string Engine::relaunch() {
     in_background_ = false;
     quitting_ = false;
     open_store();
-    return load_now(options_.menu_scene);
+    return load_now_unlogged(options_.menu_scene);
 }
 
 void Engine::clear_store() { store_->clear(); }

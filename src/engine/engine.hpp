@@ -124,7 +124,8 @@ public:
 
     // A new launch of the process: every object gone, process-wide fields, the quality level
     // and the listener volume back to their start values, the store read again from disk, the
-    // menu scene loaded as at launch.
+    // menu scene loaded as at launch. A menu that does not load is returned as one line and
+    // not logged: the caller shows it (the QA driver, as its script error).
     std::string relaunch();
     // A fresh install: the store emptied on disk too.
     void clear_store();

@@ -3,6 +3,7 @@
 // depend on the game's own code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -500,6 +501,25 @@ TEST_F(Driver, LoadAndRelaunch) {
         "expect statics.DriverProbe.count == 9\nexpect objects.0.path == Lonely\n"
         "relaunch\nexpect scene == MainMenu\nexpect statics.DriverProbe.count == 0\nexpect prefs.kept == 3\n");
     EXPECT_EQ(r.exit_code, 0) << r.err;
+}
+
+// A relaunch whose menu does not load is one fault, shown once: the script's error line, with
+// no log line of its own beside it (the log goes to stderr too).
+TEST(DriverRelaunch, AMenuThatDoesNotLoadIsOneErrorLine) {
+    Registry::global().reset_statics();
+    testing::TempGame game;
+    game.write_scene("Other", R"({"objects": [{"name": "Lonely"}]})");
+    ASSERT_EQ(game.load("Other"), "");
+    std::istringstream in("relaunch\n");
+    std::ostringstream out, err;
+    HeadlessHost host(game.engine());
+    EXPECT_EQ(QaDriver(host, out, err).run(in, "test.txt"), 2);
+    const std::string shown = err.str();
+    EXPECT_TRUE(shown.starts_with("test.txt:1: relaunch: ")) << shown;
+    EXPECT_NE(shown.find("MainMenu"), std::string::npos) << shown;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    for (const auto& line : game.engine().log().tail(Log::kKeptLines))
+        EXPECT_EQ(line.find("MainMenu"), std::string::npos) << line;
 }
 
 TEST_F(Driver, ClockMovesTheDeviceClockFromItsFixedStart) {
