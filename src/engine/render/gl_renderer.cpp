@@ -191,20 +191,40 @@ bool GlRenderer::draw_if_changed(Engine& engine, int width, int height, const Po
     return true;
 }
 
+// The frame just gathered is held against the last one where it lies: a frame that looks the
+// same (an idle menu) copies nothing, and a changed one is copied over the last one's room.
 bool GlRenderer::gather(Engine& engine, int width, int height, const PointerLook& pointer) {
     gather_world(engine, static_cast<float>(width) / static_cast<float>(std::max(1, height)), world_);
     gather_ui(engine, pointer, ui_items_, ui_labels_);
-    look_.width = width;
-    look_.height = height;
-    look_.quality = engine.quality().level();
-    look_.world = world_;
-    look_.items = ui_items_;
-    look_.texts.clear();
-    for (const UiItem& item : ui_items_)
-        if (item.text) look_.texts.push_back(item.text->displayed());
-    const bool changed = !(look_ == last_look_);
-    std::swap(look_, last_look_);
-    return changed;
+    const int32_t quality = engine.quality().level();
+    FrameLook& last = last_look_;
+    if (width == last.width && height == last.height && quality == last.quality && world_ == last.world &&
+        ui_items_ == last.items && same_texts())
+        return false;
+    last.width = width;
+    last.height = height;
+    last.quality = quality;
+    last.world = world_;
+    last.items = ui_items_;
+    std::size_t kept = 0;
+    for (const UiItem& item : ui_items_) {
+        if (!item.text) continue;
+        if (kept == last.texts.size()) last.texts.emplace_back();
+        last.texts[kept++] = item.text->displayed();
+    }
+    last.texts.resize(kept);
+    return true;
+}
+
+// Whether the texts drawn say what they said in the last frame gathered, in the same order.
+bool GlRenderer::same_texts() const {
+    std::size_t at = 0;
+    for (const UiItem& item : ui_items_) {
+        if (!item.text) continue;
+        if (at == last_look_.texts.size() || last_look_.texts[at] != item.text->displayed()) return false;
+        ++at;
+    }
+    return at == last_look_.texts.size();
 }
 
 void GlRenderer::render(Engine& engine, int width, int height) {

@@ -65,6 +65,7 @@ private:
     uint32_t ui_program(int style);
     // Gathers the frame; true when it would look different from the last one gathered.
     bool gather(Engine& engine, int width, int height, const PointerLook& pointer);
+    bool same_texts() const;
     void render(Engine& engine, int width, int height);
 
     std::string version_line_;
@@ -94,16 +95,15 @@ private:
     std::vector<UiItem> ui_items_;
     UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
-    // What a gathered frame shows: its size, quality level, world, UI and texts.
+    // What the last frame gathered showed: its size, quality level, world, UI and texts.
     struct FrameLook {
         int width = 0, height = 0;
         int32_t quality = 0;
         WorldView world;
         std::vector<UiItem> items;
         std::vector<std::string> texts;
-        bool operator==(const FrameLook&) const = default;
     };
-    FrameLook last_look_, look_;
+    FrameLook last_look_;
 };
 
 }  // namespace tharvos
