@@ -4,7 +4,7 @@
 // Mesa, 1280×720; nothing is drawn after the first frame.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -49,4 +49,10 @@ BENCHMARK(BM_UnchangedFrameCheck)->Arg(1)->Arg(0)->ArgName("in_play")->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // a display, when there is one, is not needed
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
