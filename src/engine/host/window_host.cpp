@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <utility>
 #include <fmt/format.h>
 #include <thread>
@@ -114,11 +115,19 @@ WindowHost::WindowHost(DesktopOptions options) : options_(std::move(options)) {}
 std::unique_ptr<WindowHost> WindowHost::open(EngineOptions engine_options,
                                                std::optional<std::chrono::sys_seconds> fixed_clock,
                                                DesktopOptions options, std::string& error) {
+    std::unique_ptr<WindowHost> host(new WindowHost(std::move(options)));
+    host->services_ = std::make_unique<DesktopServices>(
+        fixed_clock, host->options_.person_plays, host->options_.notifier ? host->options_.notifier() : nullptr);
+    // The engine needs nothing of the window, and its store waits on the disk (a first run makes
+    // it and syncs it there): it is made on a worker while the GL driver loads. On a failure
+    // below it is waited for and goes before the host.
+    auto engine = std::async(std::launch::async, [&engine_options, services = host->services_->services()] {
+        return std::make_unique<Engine>(std::move(engine_options), services);
+    });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("window: {}", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<WindowHost> host(new WindowHost(std::move(options)));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -146,9 +155,7 @@ std::unique_ptr<WindowHost> WindowHost::open(EngineOptions engine_options,
         error = host->renderer_->error();
         return nullptr;
     }
-    host->services_ = std::make_unique<DesktopServices>(
-        fixed_clock, host->options_.person_plays, host->options_.notifier ? host->options_.notifier() : nullptr);
-    host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
+    host->engine_ = engine.get();
     host->engine_->ui().set_touch_layout(host->options_.touch);
     host->fit_canvas();
     host->last_frame_ = SteadyClock::now();
