@@ -100,6 +100,9 @@ TEST_F(GameProcess, InstalledFindsItsAssetsAndItsWindowModule) {
                                 "--headless --quiet --data-dir " + data() + " --script " + menu());
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    // Under the sanitizers, as for every window process: Mesa keeps its allocations to the end.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv no_leak_check("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str());
     const ProcessRun window =
         run_in(elsewhere(), (prefix / "bin/tharvos").string(), "--quiet --data-dir " + data() + " --measure 0.01");
     EXPECT_EQ(window.exit_code, 0) << window.err;
