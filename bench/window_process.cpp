@@ -1,7 +1,10 @@
 // The game's window process as a player starts it, offscreen on Mesa's software renderer at
 // 1280×720: launch to the first drawn menu frame (goal: 200 ms at most), the idle menu's share
 // of a core with vsync on (goal: 0.3 at most, no busy loop) and resident memory during play
-// (goal: 80 MB). Each run is a fresh process with a store folder of its own.
+// (goal: 80 MB); and the headless process's cold start to its first frame (goal: 30 ms), which
+// loads none of the window's libraries. Each run is a fresh process with a store folder of its
+// own. Mesa keeps the shaders it compiled in its shader cache (MESA_SHADER_CACHE_DIR, or
+// ~/.cache/mesa_shader_cache): a first launch with an empty cache takes much longer.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -52,6 +55,7 @@ ProcessRun run_game(const std::string& args) {
 }
 
 void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
+    double cpu_seconds = 0.0;
     for (auto _ : state) {
         const ProcessRun run = run_game("--measure 0.01");
         if (!run.ok || !run.measure.contains("first_frame_ms")) {
@@ -59,9 +63,29 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(run.measure["first_frame_ms"].get<double>() / 1000.0);
+        cpu_seconds += run.cpu_seconds;
     }
+    // The whole process's, its exit included, on every thread (the GL's too).
+    state.counters["process_cpu_ms"] = cpu_seconds * 1000.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LaunchToFirstMenuFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The whole process, from its start to its exit after one frame: the loading of its libraries,
+// the store, the menu scene and the frame.
+void BM_HeadlessColdStart(benchmark::State& state) {
+    double cpu_seconds = 0.0;
+    for (auto _ : state) {
+        const ProcessRun run = run_game("--headless --frames 1");
+        if (!run.ok) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        state.SetIterationTime(run.wall_seconds);
+        cpu_seconds += run.cpu_seconds;
+    }
+    state.counters["cpu_ms"] = cpu_seconds * 1000.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HeadlessColdStart)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Two runs of different lengths, so the start-up's share cancels out.
 void BM_IdleMenuCores(benchmark::State& state) {

@@ -38,6 +38,9 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The desktop host: the window, input and sound device (SDL2), texts (SDL2_ttf), sound
 # (SDL2_mixer), OpenGL through libepoxy and screenshots as PNG (Debian: libsdl2-dev,
 # libsdl2-ttf-dev, libsdl2-mixer-dev, libepoxy-dev, libpng-dev).
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+# Each is its own target: the window module links SDL2_ttf, the sound module SDL2_mixer.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <future>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "engine/engine.hpp"
 #include "engine/host/desktop_host.hpp"
 #include "engine/host/headless_host.hpp"
+#include "engine/scene/scene_desc.hpp"
 #include "engine/store/store.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/state/stage_choice.hpp"
@@ -36,6 +38,11 @@ namespace fs = std::filesystem;
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 constexpr int kNoDisplay = 3;  // scripts/play then runs the headless demo
+#ifdef __EMSCRIPTEN__
+constexpr auto kReadAside = std::launch::deferred;  // no threads under node: read when it is needed
+#else
+constexpr auto kReadAside = std::launch::async;
+#endif
 
 int fail(int code, const std::string& line) {
     std::cerr << "tharvos: " << line << std::endl;
@@ -167,6 +174,16 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     if (!options.headless && !has_display())
         return fail(kNoDisplay, "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set, and "
                                 "no SDL_VIDEODRIVER chosen); --headless runs without one");
+    // --map and --stage choose the stage as the menu would, and go straight into it.
+    const std::string first_scene = options.map ? std::string(tharvos::stage_choice::map_scene(*options.map))
+                                                : engine_options.menu_scene;
+    // The first scene needs nothing of the engine to be read, so it is read while the host
+    // opens (the window's GL driver alone takes a good while). A scene that cannot be read is
+    // read again by its load, which says what is wrong.
+    auto first_scene_read = std::async(kReadAside, [dir = engine_options.assets_dir, first_scene] {
+        std::string error;
+        return tharvos::load_scene(dir, first_scene, error);
+    });
     HostChoice choice = make_host(options, std::move(engine_options), fixed_clock);
     if (!choice.host) return fail(kFailed, choice.error);
     tharvos::Host* host = choice.host.get();
@@ -176,13 +193,11 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
     if (options.ads_off) engine.log().write("No ad network can be reached this run (--ads off)");
 
-    // --map and --stage choose the stage as the menu would, and go straight into it.
     if (options.map) {
         tharvos::MenuManager::CheckMap = *options.map;
         tharvos::MenuManager::Checkstage = *options.stage;
     }
-    const std::string first_scene = options.map ? std::string(tharvos::stage_choice::map_scene(*options.map))
-                                                : engine.options().menu_scene;
+    engine.adopt_scene(first_scene, first_scene_read.get());
     if (auto load_error = engine.load_now(first_scene); !load_error.empty())
         // The log has already put the line on stderr unless it was told to keep quiet.
         return options.quiet ? fail(kFailed, load_error) : kFailed;

@@ -116,6 +116,10 @@ const SceneDesc* Engine::scene_desc(const std::string& scene_name, std::string& 
     return scenes_.emplace(scene_name, std::move(desc)).first->second.get();
 }
 
+void Engine::adopt_scene(const std::string& scene_name, std::unique_ptr<SceneDesc> desc) {
+    if (desc) scenes_.try_emplace(scene_name, std::move(desc));
+}
+
 std::string Engine::load_now(const std::string& scene_name) {
     std::string error = load_now_unlogged(scene_name);
     if (!error.empty()) log_.write(fmt::format("Scene \"{}\" not loaded: {}", scene_name, error));

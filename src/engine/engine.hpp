@@ -93,6 +93,9 @@ public:
     // The same without the log line, for a caller that shows the error itself (the QA driver
     // prints it as its script error, and one fault shown twice reads as two).
     std::string load_now_unlogged(const std::string& scene_name);
+    // A scene read ahead of its load, elsewhere (main reads the first one while the host opens);
+    // kept with those read already, unless that one was read before.
+    void adopt_scene(const std::string& scene_name, std::unique_ptr<SceneDesc> desc);
     const std::string& scene_name() const { return scene_name_; }
     const SceneDesc* active_scene() const { return active_scene_; }
     const RenderSettings& render() const { return render_; }

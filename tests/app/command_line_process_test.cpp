@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include "support/temp_game.hpp"
@@ -72,7 +73,24 @@ TEST_F(GameProcess, StartedFromAnotherFolderFindsTheAssetsNextToItself) {
     EXPECT_EQ(r.out, "\"2026-01-01T12:00:00Z\"\n") << "a script run's clock starts at the stated time";
 }
 
-TEST_F(GameProcess, InstalledFindsTheAssetsInItsShareFolder) {
+// Sets an environment variable for one test, as the game's process inherits it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (before_) setenv(name_, before_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+TEST_F(GameProcess, InstalledFindsItsAssetsAndItsWindowModule) {
     const fs::path prefix = dir.path() / "prefix";
     const std::string install = std::string("'") + THARVOS_CMAKE + "' --install '" + THARVOS_BUILD_DIR +
                                 "' --prefix '" + prefix.string() + "' >/dev/null";
@@ -81,6 +99,26 @@ TEST_F(GameProcess, InstalledFindsTheAssetsInItsShareFolder) {
     const ProcessRun r = run_in(elsewhere(), (prefix / "bin/tharvos").string(),
                                 "--headless --quiet --data-dir " + data() + " --script " + menu());
     EXPECT_EQ(r.exit_code, 0) << r.err;
+    const ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    // Under the sanitizers, as for every window process: Mesa keeps its allocations to the end.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv no_leak_check("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str());
+    const ProcessRun window =
+        run_in(elsewhere(), (prefix / "bin/tharvos").string(), "--quiet --data-dir " + data() + " --measure 0.01");
+    EXPECT_EQ(window.exit_code, 0) << window.err;
+    EXPECT_EQ(count_of(window.out, "\"first_frame_ms\""), 1u) << window.out;
+}
+
+// The window's, sound's and notifications' libraries are the desktop's alone: a headless run,
+// the driver's and the tests', does not spend its start loading them.
+TEST_F(GameProcess, HeadlessLoadsNoneOfTheDesktopsDeviceLibraries) {
+    const ScopedEnv loader_log("LD_DEBUG", "files");
+    const ProcessRun r =
+        run_in(elsewhere(), THARVOS_BINARY, "--headless --quiet --data-dir " + data() + " --script " + menu());
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_GT(count_of(r.err, "file=libsqlite3"), 0u) << "the loader's own log of what it loads";
+    for (const char* library : {"libSDL2", "libepoxy", "libpng", "libnotify", "libtharvos_"})
+        EXPECT_EQ(count_of(r.err, std::string("file=") + library), 0u) << library;
 }
 
 TEST_F(GameProcess, AScriptThatIsAFolderIsOneClearLine) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/device_sound.hpp"
 #include "engine/audio/mixer_output.hpp"
 #include "engine/engine.hpp"
 #include "engine/host/desktop_host.hpp"
@@ -135,8 +136,10 @@ TEST_F(Desktop, F11TogglesFullScreen) {
 }
 
 TEST_F(Desktop, AClickOnAButtonIsHeardOnTheSoundDevice) {
-    auto* mixer = dynamic_cast<MixerOutput*>(&engine().sound_output());
-    ASSERT_NE(mixer, nullptr) << "the desktop's sounds go to the mixer";
+    auto* device = dynamic_cast<DeviceSound*>(&engine().sound_output());
+    ASSERT_NE(device, nullptr) << "the desktop's sounds go to the sound device";
+    auto* mixer = dynamic_cast<MixerOutput*>(device->device());
+    ASSERT_NE(mixer, nullptr) << "opened once the first frame was shown";
     EXPECT_TRUE(mixer->open()) << "the dummy driver is a device";
     // The privacy notice covers the menu on a fresh install; its accept button only closes it.
     const Object* accept = engine().world().find_named("AcceptButton");
@@ -147,9 +150,32 @@ TEST_F(Desktop, AClickOnAButtonIsHeardOnTheSoundDevice) {
     push_click(centre);
     host->run_frames(1);
     EXPECT_EQ(engine().sound_output().played(Sound::UiClick), 1u);
+    EXPECT_EQ(mixer->played(Sound::UiClick), 1u) << "handed on to the device";
     push_click({-50.0f, -50.0f});  // off every button
     host->run_frames(1);
     EXPECT_EQ(engine().sound_output().played(Sound::UiClick), 1u);
+}
+
+// The device opens off the first frame's path, yet a sound asked for before it is open is not
+// lost: it waits for the device. A frame with nothing to play opens nothing.
+TEST(DeviceSound, ASoundBeforeTheDeviceIsOpenWaitsForItAndIsPlayed) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const PlayedSound shot{1, Sound::Gunshot, 2, {}};
+    struct Case {
+        const char* what;
+        bool opened_first;
+    };
+    for (const Case c : {Case{"asked before the device was opened", false}, Case{"while it opens", true}}) {
+        DeviceSound sound;
+        sound.play({}, 1.0f);
+        if (c.opened_first) sound.open_in_background();
+        else EXPECT_EQ(sound.device(), nullptr) << "a silent frame opened the device";
+        sound.play({&shot, 1}, 1.0f);
+        auto* mixer = dynamic_cast<MixerOutput*>(sound.device());
+        ASSERT_NE(mixer, nullptr) << c.what;
+        EXPECT_TRUE(mixer->open()) << c.what;
+        EXPECT_EQ(mixer->played(Sound::Gunshot), 1u) << c.what;
+    }
 }
 
 TEST_F(Desktop, NotificationsGoToTheNotifierTheAppGave) {

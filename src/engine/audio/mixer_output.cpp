@@ -4,31 +4,14 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+
+#include "engine/audio/sound_device.hpp"
 
 namespace tharvos {
 
 namespace {
 
 constexpr int kChannels = 24;  // sounds at once; a sound beyond that is dropped
-
-// Whether there is a sound device to try: a chosen SDL audio driver, a sound server's socket
-// or a sound card. Without one, opening the audio would only fill stderr with the sound
-// library's complaints, and the game is to be silent without a word.
-bool sound_device_present() {
-#ifdef __EMSCRIPTEN__
-    return true;  // a browser page always has its sound device, silent until the first touch
-#else
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        for (const char* socket : {"pulse/native", "pipewire-0"})
-            if (fs::exists(fs::path(runtime) / socket, ignored)) return true;
-    return fs::exists("/dev/snd", ignored);
-#endif
-}
 
 }  // namespace
 
@@ -79,3 +62,9 @@ void MixerOutput::play_on_device(std::span<const PlayedSound> sounds, float volu
 }
 
 }  // namespace tharvos
+
+#ifndef __EMSCRIPTEN__
+// The sound module's entry (engine/audio/device_sound.cpp opens it); the device stays open,
+// silent or not, until the output is deleted.
+extern "C" tharvos::SoundOutput* tharvos_open_sound() { return new tharvos::MixerOutput(); }
+#endif

@@ -75,10 +75,6 @@ GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
       targets_(std::make_unique<RenderTargets>()),
       shadows_(std::make_unique<ShadowPass>()) {
     error_ = texts_->error();
-    world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
-    shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
-    shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
-    sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
     make_meshes();
     glGenVertexArrays(1, &sky_vao_);
     glGenVertexArrays(1, &ui_vao_);
@@ -243,8 +239,23 @@ void GlRenderer::render(Engine& engine, int width, int height) {
     draw_ui(width, height, crosshair);
 }
 
+// The world's programs are built the first time a frame draws with them, not all when the
+// renderer is made: the first frame waits only for those it draws, and a game whose shadows stay
+// on never builds the plain world's (the GL keeps a megabyte or so for each program).
+void GlRenderer::build_world_programs(bool shadows) {
+    if (!sky_program_) sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    if (!shadows) {
+        if (!world_program_) world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
+        return;
+    }
+    if (!shadow_program_) shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+    if (!shadowed_world_program_)
+        shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
+}
+
 void GlRenderer::draw_world(const QualityPreset& quality, int width, int height) {
     shadows_drawn_ = quality.shadow_map_size > 0;
+    build_world_programs(shadows_drawn_);
     if (shadows_drawn_) draw_shadows(quality.shadow_map_size);
     targets_->begin_world(width, height, quality.resolution_scale, quality.samples);
     glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);

@@ -29,7 +29,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // One line saying what failed (a shader, the font), or "" when the renderer is ready.
+    // One line saying what failed (a shader, the font), or "" while nothing has. The font opens
+    // when the renderer is made; each program is built when a frame first draws with it.
     const std::string& error() const { return error_; }
 
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
@@ -55,6 +56,7 @@ public:
 private:
     uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment, std::string_view defines = {});
     void make_meshes();
+    void build_world_programs(bool shadows);
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
     void draw_sky(const glm::mat4& view_projection);

@@ -1,24 +1,27 @@
 #include "platform/notify/desktop_notifier.hpp"
 
-#include <libnotify/notify.h>
+#include <utility>
+
+#include "engine/host/device_module.hpp"
+#include "platform/notify/notify_service.hpp"
+
+// The notify module's one entry (notify_service.cpp): defined where a program links the service
+// in, null where it opens the module.
+extern "C" tharvos::notify::NotifyService* tharvos_open_notify_service(const char* app_name) __attribute__((weak));
 
 namespace tharvos::notify {
 
-DesktopNotifier::DesktopNotifier(std::string app_name) : started_(notify_init(app_name.c_str())) {}
+DesktopNotifier::DesktopNotifier(std::string app_name) : app_name_(std::move(app_name)) {}
 
-DesktopNotifier::~DesktopNotifier() {
-    if (started_) notify_uninit();
-}
+DesktopNotifier::~DesktopNotifier() = default;
 
 void DesktopNotifier::show_on_device(const LocalNotification& notification) {
-    if (!started_) return;
-    NotifyNotification* shown =
-        notify_notification_new(notification.title.c_str(), notification.text.c_str(), notification.large_icon.c_str());
-    GError* error = nullptr;
-    // False, with an error, where no service answers: the reminder is lost, nothing more.
-    if (notify_notification_show(shown, &error)) ++delivered_;
-    if (error) g_error_free(error);
-    g_object_unref(G_OBJECT(shown));
+    if (!std::exchange(opened_, true)) {
+        std::string ignored;  // no module: nothing is shown, as with no service
+        auto* open = device_entry(&tharvos_open_notify_service, "notify", "tharvos_open_notify_service", ignored);
+        if (open) service_.reset(open(app_name_.c_str()));
+    }
+    if (service_ && service_->show(notification)) ++delivered_;
 }
 
 }  // namespace tharvos::notify
