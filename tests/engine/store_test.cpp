@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -598,6 +600,33 @@ TEST(Store, ASecondCopyLeavesADamagedFileWhereItIs) {
     EXPECT_NE(lines[0].find("saves nothing; the saved progress cannot be read (file is not a database)"),
               std::string::npos)
         << lines[0];
+}
+
+// A second copy started beside a first run finds the file mid-write (still being switched to
+// its log, under the writer's lock) and waits for it rather than showing no progress.
+TEST(Store, ASecondCopyWaitsOutTheOwnersWriteAndShowsItsProgress) {
+    THARVOS_NOT_ON_WEB(testing::kNeedsProcesses);
+    TempDir dir;
+    const std::string path = store_path(dir);
+    {
+        QuietLog log;
+        Store(path, log).set_int("cash", 500);
+    }
+    OwnerElsewhere owner(path);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread finish_write([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    QuietLog log;
+    Store second(path, log);
+    finish_write.join();
+    sqlite3_close(writer);
+    EXPECT_EQ(second.saving(), Store::Saving::kSecondCopy);
+    EXPECT_EQ(second.entries(), (StoreValues{{"cash", 500}})) << second.not_saving_reason();
 }
 
 TEST(Store, ClearRemovesEveryKeyFromTheFileToo) {

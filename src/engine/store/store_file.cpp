@@ -27,8 +27,9 @@ std::string table_statement(std::string_view create) {
 // for long; past it the write fails like any other and the value stays in memory.
 constexpr int kBusyTimeoutMs = 100;
 
-// Opening happens once a launch, so it may wait far longer for another process than a write
-// during play: on a busy device a second process's first open can take this long.
+// Opening or reading happens once a launch, so it may wait far longer for another process than
+// a write during play: on a busy device a second process's first open can take this long, and a
+// second copy started beside a first run must outwait that run's first writes.
 constexpr auto kOpenPatience = std::chrono::milliseconds(2000);
 
 // The smallest page size; a database that holds anything is at least one page long.
@@ -164,7 +165,7 @@ bool StoreFile::read_file(const std::string& file, const std::string& path, Stor
         error_ = "out of memory";
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, static_cast<int>(kOpenPatience.count()));
     bool has_table = false;
     const bool read = check(has_table) == Opened::kYes && (!has_table || load(path, values, log));
     if (!read && error_.empty()) error_ = last_error();
