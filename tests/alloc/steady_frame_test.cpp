@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/services/ad_journal.hpp"
 #include "game/frontend/menu_manager.hpp"
 #include "game/stage/enemy_spawner.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/npc/health.hpp"
 #include "support/map_game.hpp"
-#include "support/not_on_web.hpp"
 
 namespace {
 
@@ -61,9 +61,6 @@ constexpr int kWarmUpFrames = 120;
 constexpr int kCountedFrames = 600;
 
 TEST(SteadyFrame, AllocatesNothing) {
-    // Found when the web suite first ran whole: there the wave's first enemy stays where it
-    // stands and every frame allocates once. A fault of the web build, open until it is mended.
-    THARVOS_NOT_ON_WEB("in the web build the first enemy stands still and a frame allocates once");
     testing::MapGame game;
     MenuManager::CheckMap = 1;
     MenuManager::Checkstage = 11;
@@ -96,6 +93,23 @@ TEST(SteadyFrame, AllocatesNothing) {
     ASSERT_EQ(enemies.size(), 7u) << "the wave must still be playing";
     EXPECT_GT(glm::distance(enemies.front()->object().world_position(), enemy_before), 1.0f) << "enemies must walk";
     EXPECT_EQ(allocations.load(), 0) << "allocations in " << kCountedFrames << " steady frames";
+}
+
+// The video network is asked whether its placement is ready every frame, and the journal keeps
+// each question. A placement's name longer than a short string's own room (15 characters
+// natively, 10 on the web) once cost an allocation per frame.
+TEST(SteadyFrame, AnAdAskedAboutEveryFrameAllocatesNothing) {
+    AdJournal journal;
+    constexpr std::string_view kPlacement = "rewarded video before the next stage";
+    const auto ask = [&](uint64_t frame) { journal.add(frame, AdNetwork::Video, "ready?", AdKind::Rewarded, kPlacement); };
+    ask(0);  // the journal's first sight of each text
+    allocations = 0;
+    counting = true;
+    for (uint64_t frame = 1; frame <= AdJournal::kKeptEntries + 10; ++frame) ask(frame);  // round the ring
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(journal.back().id, kPlacement);
+    EXPECT_EQ(journal.back().frame, AdJournal::kKeptEntries + 10);
 }
 
 }  // namespace

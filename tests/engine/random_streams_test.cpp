@@ -2,6 +2,8 @@
 // run replays from its seed alone.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <vector>
 
 #include "engine/core/random.hpp"
@@ -42,6 +44,36 @@ TEST(RandomStreams, DifferByNameAndBySeed) {
     const auto spawns = draw(one.stream("spawns"), 10);
     EXPECT_NE(draw(one.stream("enemies"), 10), spawns);
     EXPECT_NE(draw(other.stream("spawns"), 10), spawns);
+}
+
+// A seed draws the same numbers on every build: the standard library's distributions are each
+// library's own, and the web build's drew other whole numbers from the same engine (other wave
+// sizes, other spawn points: another stage). A range of one value still takes a draw.
+struct Replay {
+    const char* what;
+    const char* stream;
+    uint64_t seed;
+    std::array<int32_t, 4> whole;  // [0, 8), [5, 7), [7, 8), every int32_t but the largest
+    std::array<float, 2> fraction;  // [0, 1], [0.75, 1.25]
+};
+
+TEST(RandomStreams, ASeedDrawsTheSameNumbersOnEveryBuild) {
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min(), kMost = std::numeric_limits<int32_t>::max();
+    const Replay replays[] = {
+        {"spawns, seed 7", "spawns", 7, {3, 6, 7, 1419368375}, {0.361610383f, 0.796838284f}},
+        {"enemies, seed 21", "enemies", 21, {4, 5, 7, 1072525009}, {0.33877638f, 1.21552861f}},
+    };
+    for (const Replay& r : replays) {
+        SCOPED_TRACE(r.what);
+        RandomStreams streams(r.seed);
+        Random& random = streams.stream(r.stream);
+        EXPECT_EQ(random.range(0, 8), r.whole[0]);
+        EXPECT_EQ(random.range(5, 7), r.whole[1]);
+        EXPECT_EQ(random.range(7, 8), r.whole[2]);
+        EXPECT_EQ(random.range(kLeast, kMost), r.whole[3]);
+        EXPECT_EQ(random.range(0.0f, 1.0f), r.fraction[0]);
+        EXPECT_EQ(random.range(0.75f, 1.25f), r.fraction[1]);
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace tharvos::testing {
 
 // One row of the ad journal, as the tests name it: "partner show interstitial".
 inline std::string journal_line(const AdJournalEntry& e) {
-    return std::string(ad_network_name(e.network)) + " " + e.op + " " + std::string(ad_kind_name(e.what));
+    return std::string(ad_network_name(e.network)) + " " + std::string(e.op) + " " + std::string(ad_kind_name(e.what));
 }
 
 class GameWithAds : public TempGame {

@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -8,21 +7,18 @@
 
 namespace tharvos {
 
-// One stream of random numbers.
+// One stream of random numbers: the same seed draws the same numbers on every build. The
+// engine's sequence is fixed by the standard, but the standard library's distributions are
+// each library's own (the web build's draws other whole numbers from the same engine), so the
+// two draws are written out here.
 class Random {
 public:
     explicit Random(std::seed_seq& seeds) : engine_(seeds) {}
 
     // Uniform over [low, high); low when the range is empty.
-    int32_t range(int32_t low, int32_t high) {
-        if (high <= low) return low;
-        return std::uniform_int_distribution<int32_t>(low, high - 1)(engine_);
-    }
+    int32_t range(int32_t low, int32_t high);
     // Uniform over [low, high], both ends included.
-    float range(float low, float high) {
-        if (high <= low) return low;
-        return std::uniform_real_distribution<float>(low, std::nextafter(high, high + 1.0f))(engine_);
-    }
+    float range(float low, float high);
 
 private:
     std::mt19937_64 engine_;

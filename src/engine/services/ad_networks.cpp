@@ -87,7 +87,7 @@ double AdNetworks::now() const { return time_->unscaled_now(); }
 
 void AdNetworks::note(AdNetwork network, std::string_view op, AdKind what, std::string_view id) {
     if (!time_) return;
-    journal_.add({time_->frame(), network, std::string(op), what, std::string(id)});
+    journal_.add(time_->frame(), network, op, what, id);
 }
 
 void AdNetworks::load(const std::shared_ptr<NetworkAd>& ad, bool test_device) {
