@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <emscripten.h>
@@ -27,26 +29,39 @@ EM_JS(char*, query_parameter, (const char* name), {
 });
 
 // The whole number from `first` to `last` that the parameter `name` holds; none when it is
-// absent, and none with a line in the log when it holds anything else.
-std::optional<int32_t> query_number(tharvos::Engine& engine, const char* name, int32_t first, int32_t last) {
+// absent, and none with `complaint` set to a line for the log when it holds anything else.
+template <class Number>
+std::optional<Number> query_number(const char* name, Number first, Number last, std::string& complaint) {
     char* raw = query_parameter(name);
     if (!raw) return std::nullopt;
     const std::string text(raw);
     free(raw);
-    int32_t value = 0;
+    Number value = 0;
     const char* end = text.data() + text.size();
     const auto read = std::from_chars(text.data(), end, value);
     if (read.ec != std::errc{} || read.ptr != end || value < first || value > last) {
-        engine.log().write(fmt::format("page address: {}={}: expected a whole number from {} to {}; left out", name,
-                                       text, first, last));
+        complaint = fmt::format("page address: {}={}: expected a whole number from {} to {}; left out", name, text,
+                                first, last);
         return std::nullopt;
     }
+    return value;
+}
+
+std::optional<int32_t> query_number(tharvos::Engine& engine, const char* name, int32_t first, int32_t last) {
+    std::string complaint;
+    const auto value = query_number(name, first, last, complaint);
+    if (!complaint.empty()) engine.log().write(complaint);
     return value;
 }
 
 }  // namespace
 
 namespace tharvos {
+
+uint64_t page_seed(std::string& complaint) {
+    const auto asked = query_number<uint64_t>("seed", 0, std::numeric_limits<uint64_t>::max(), complaint);
+    return asked ? *asked : std::random_device{}();
+}
 
 std::string page_first_scene(Host& host) {
     Engine& engine = host.engine();

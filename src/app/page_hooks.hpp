@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace tharvos {
@@ -10,7 +11,13 @@ class Host;
 //   ?map=M&stage=S   start stage S of map M (1 to 3, 1 to 100) instead of the menu, as --map
 //                    and --stage do
 //   ?autoplay=1      the game's bot plays the stages, as --autoplay does
+//   ?seed=N          seeds the random streams with N (the enemies' number and places), as
+//                    --seed does; the device clock stays the browser's
 // A value that does not fit is left out, with one line in the log naming it.
+
+// The seed of the run's random streams: the address's, else a fresh one. `complaint` gets the
+// line for the log when the address's value does not fit (there is no log yet).
+uint64_t page_seed(std::string& complaint);
 
 // The scene to start with: the menu unless the address chooses a stage, which it then sets as
 // the menu would.

@@ -1,5 +1,5 @@
 // The game in a browser page (the web build's tharvos.html): the menu scene on the web host,
-// with no command line (the page's address may ask for a stage and the bot: app/page_hooks.hpp).
+// with no command line (the page's address may ask for a stage, the bot and a seed: app/page_hooks.hpp).
 // The page packages the assets at /assets and the UI's font at kFontFile,
 // and has the saved progress read in from the browser's storage before main runs
 // (web/saves.js); the log goes to the browser's console. window.tharvosState() gives the page's
@@ -8,7 +8,6 @@
 
 #include <exception>
 #include <iostream>
-#include <random>
 #include <string>
 
 #include <fmt/format.h>
@@ -45,7 +44,8 @@ int run_page() {
     engine_options.assets_dir = kAssetsDir;
     engine_options.data_dir = tharvos::WebHost::kDataDir;
     engine_options.log_file = false;
-    engine_options.seed = std::random_device{}();
+    std::string seed_complaint;
+    engine_options.seed = tharvos::page_seed(seed_complaint);
     const uint64_t seed = engine_options.seed;
     std::string error;
     auto host = tharvos::WebHost::open(std::move(engine_options), kFontFile, error);
@@ -54,7 +54,8 @@ int run_page() {
         return 1;
     }
     tharvos::Engine& engine = host->engine();
-    // The seed is in the log so a run can be replayed with --seed.
+    if (!seed_complaint.empty()) engine.log().write(seed_complaint);
+    // The seed is in the log so a run can be replayed with ?seed= (or --seed on the desktop).
     engine.log().write(fmt::format("Seed {}", seed));
     // The log has the line already.
     if (!engine.load_now(tharvos::page_first_scene(*host)).empty()) return 1;

@@ -1,5 +1,6 @@
 #include "app/state_snapshot.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "game/controls/localization_manager.hpp"
 #include "game/controls/localized_text.hpp"
 #include "game/frontend/daily_reward_ui.hpp"
+#include "platform/fps/camera_control.hpp"
 #include "platform/fps/player.hpp"
 #include "platform/fps/weapon.hpp"
 #include "platform/fps/weapon_manager.hpp"
@@ -109,12 +111,28 @@ json button_json(const Object& o, const Button& button) {
     return {{"path", o.path()}, {"live", o.live()}, {"interactable", button.interactable}, {"bindings", bindings}};
 }
 
+// Where the player's eye is and where it looks (recoil included, as the crosshair's ray goes),
+// so that a player from outside the game can steer by it. The angles are to a hundredth of a
+// degree: finer is rounding noise, which differs between builds and would keep a script from
+// writing the value it means.
+json view_json(const World& world) {
+    const auto* camera = world.find_first_live<fps::CameraControl>();
+    if (!camera) return nullptr;
+    const Vec3 forward = camera->object().world_rotation() * Vec3{0.0f, 0.0f, 1.0f};
+    const auto hundredths = [](float radians) { return std::round(glm::degrees(radians) * 100.0) / 100.0; };
+    return {{"position", vec3_json(camera->object().world_position())},
+            {"yaw", hundredths(std::atan2(forward.x, forward.z))},
+            {"pitch", hundredths(std::asin(std::clamp(forward.y, -1.0f, 1.0f)))}};
+}
+
 json player_json(const World& world) {
     const auto* player = world.find_first_live<fps::Player>();
     if (!player) return nullptr;
     const auto* guns = player->object().get<fps::WeaponManager>();
     const fps::Weapon* weapon = guns ? guns->current() : nullptr;
     return {{"path", player->object().path()},
+            {"position", vec3_json(player->object().world_position())},
+            {"view", view_json(world)},
             {"hit_points", player->hit_points},
             {"max_hit_points", player->max_hit_points},
             {"dead", player->dead()},
@@ -244,7 +262,10 @@ json state_snapshot(Engine& engine) {
     for (const Object* o : world.objects()) {
         objects.push_back(object_json(*o, engine.canvas()));
         if (const auto* health = o->get<npc::Health>(); health && o->live()) {
-            json enemy = {{"path", o->path()}, {"health", health->health()}, {"dead", health->dead()}};
+            json enemy = {{"path", o->path()},
+                          {"position", vec3_json(o->world_position())},
+                          {"health", health->health()},
+                          {"dead", health->dead()}};
             if (const auto* soldier = o->get<npc::Soldier>()) enemy["mind"] = npc::Soldier::mind_name(soldier->mind());
             enemies.push_back(std::move(enemy));
         }

@@ -81,6 +81,38 @@ export class Fingers {
     await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
   }
 
+  // Several fingers at once, in as few touch events as a screen would send: `changes` maps a
+  // finger id to its point [x, y], or to null to lift it. Fingers that go down start together,
+  // then those already down move together, then the lifted ones end.
+  async set(changes) {
+    const starting = [];
+    const moving = [];
+    const lifting = [];
+    for (const [id, at] of Object.entries(changes).map(([id, at]) => [Number(id), at])) {
+      const now = this.down_now.get(id);
+      if (at === null) {
+        if (now) lifting.push(id);
+      } else if (!now) {
+        starting.push([id, at]);
+      } else if (now.x !== at[0] || now.y !== at[1]) {
+        moving.push([id, at]);
+      }
+    }
+    if (starting.length) {
+      for (const [id, [x, y]] of starting) this.down_now.set(id, { x, y });
+      await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+    }
+    if (moving.length) {
+      for (const [id, [x, y]] of moving) this.down_now.set(id, { x, y });
+      await this.session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: this.points() });
+    }
+    if (lifting.length) {
+      const lifted = this.points().filter((p) => lifting.includes(p.id));
+      for (const id of lifting) this.down_now.delete(id);
+      await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: lifted });
+    }
+  }
+
   // Down and up at one point, held for `hold_ms` so that the game sees both in different frames.
   async tap(x, y, hold_ms = 120) {
     const id = 90;

@@ -5,9 +5,10 @@
 // happened; every step the test takes is a touch.
 //   node phone_plays_test.mjs PAGE_FOLDER      (the folder with tharvos.html)
 // The steps run in order on one phone profile: the menu drawn, a stage started by taps, the
-// stick and the fire button held together, a stage completed (the game's autoplay, ?autoplay=1,
-// plays it once a tap has started it) and its coins found again after a reload and after the
-// browser itself starts again on the same profile.
+// stick and the fire button held together, a stage played to its end with the stick, the look
+// area and the fire button (touch_player.mjs) and its coins found again after a reload and after
+// the browser itself starts again on the same profile. Every page has the same seed, so the
+// stage has the same enemies in the same places each time.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -19,6 +20,7 @@ import {
 } from './game_page.mjs';
 import { open_phone, sleep, wait_for } from './phone.mjs';
 import { serve_folder } from './static_server.mjs';
+import { TouchPlayer } from './touch_player.mjs';
 
 const page_folder = process.argv[2];
 if (!page_folder) {
@@ -28,7 +30,9 @@ if (!page_folder) {
 
 // Generous: the software renderer on a busy machine runs the game at a few frames a second.
 const kLoadMs = 120_000;
-const kStageMs = 600_000;
+const kStageMs = 300_000;
+// Three enemies in stage 1 of map 1, one near the player's spawn and two further on.
+const kSeed = 6;
 
 let server;
 let profile;
@@ -47,12 +51,12 @@ after(async () => {
   if (profile) await rm(profile, { recursive: true, force: true });
 });
 
-async function open_page(query = '') {
+async function open_page() {
   if (!phone) {
     phone = await open_phone(profile);
     phone.page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   }
-  await phone.page.goto(`${page_url}${query}`, { waitUntil: 'load', timeout: kLoadMs });
+  await phone.page.goto(`${page_url}?seed=${kSeed}`, { waitUntil: 'load', timeout: kLoadMs });
   return wait_for_state(phone.page, 'the menu on the page', (s) => s.scene === 'MainMenu' && s.frame > 2, kLoadMs);
 }
 
@@ -94,6 +98,11 @@ test('the menu is drawn on the phone', async () => {
   });
   assert.deepEqual(size.slice(0, 2), [Math.round(412 * size[2]), Math.round(915 * size[2])],
     'the canvas has the phone\'s device pixels');
+});
+
+test('the page plays from the seed of its address', async () => {
+  const { log } = await game_state(phone.page);
+  assert.ok(log.includes(`Seed ${kSeed}`), `the log has ${log.find((l) => l.startsWith('Seed')) ?? 'no seed'}`);
 });
 
 test('taps on play, the map and the stage start stage 1', async () => {
@@ -139,13 +148,14 @@ test('two fingers at once: the stick moves the player while the fire button fire
 
 let coins_after_stage;
 
-test('a stage completed: its coins and its unlock are saved', async () => {
-  // The game's bot plays the stage that the taps start.
-  const before_stage = await open_page('?autoplay=1');
+test('a stage played to its end with touches alone: its coins and its unlock are saved', async () => {
+  const before_stage = await open_page();
   const coins_before = before_stage.prefs.cash ?? 0;
-  await tap_into_stage_one();
-  const complete = await wait_for_state(phone.page, 'stage 1 complete',
-    (s) => object_at(s, 'Completepanel')?.live === true, kStageMs);
+  const in_stage = await tap_into_stage_one();
+  assert.ok(in_stage.enemies.length > 0, 'the stage has enemies to fight');
+  const player = await TouchPlayer.start(phone.page, phone.fingers);
+  const complete = await player.play_until_complete(kStageMs);
+  assert.equal(complete.enemies.filter((e) => !e.dead).length, 0, 'every enemy fell');
   assert.equal(complete.prefs.cash, coins_before + 500);
   assert.equal(complete.prefs.Map12, 1, 'stage 2 of map 1 unlocked');
   coins_after_stage = complete.prefs.cash;
