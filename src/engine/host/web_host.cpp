@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/host/headless_host.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/render/looks.hpp"
 #include "engine/services/services.hpp"
 #include "engine/store/store.hpp"
 
@@ -66,7 +67,7 @@ EM_JS(void, signal_quit, (), {
 });
 
 constexpr const char* kCanvas = "#canvas";
-// The most pixels the canvas has while a world is drawn (in a stage): a phone's screen at its
+// The most pixels the canvas has in play (the player's gun out): a phone's screen at its
 // device pixel ratio has far more (2.5 million at 412 × 915 CSS pixels and 2.6), and a
 // software GL pays for every one of them each frame. In play the browser stretches the canvas
 // over the page, the world fills it and the HUD is small and bold; the menus, all text and
@@ -177,12 +178,12 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
 WebHost::~WebHost() = default;
 
 // The canvas's drawing buffer: its size on the page (the page's stylesheet makes that the
-// whole page) times the device pixel ratio, at most kPlayPixels while a world is drawn.
+// whole page) times the device pixel ratio, at most kPlayPixels in play.
 void WebHost::fit_canvas() {
     double css_width = 0.0, css_height = 0.0;
     emscripten_get_element_css_size(kCanvas, &css_width, &css_height);
     double ratio = emscripten_get_device_pixel_ratio();
-    if (const double device_pixels = css_width * css_height * ratio * ratio; drawing_world_ && device_pixels > kPlayPixels)
+    if (const double device_pixels = css_width * css_height * ratio * ratio; in_play_ && device_pixels > kPlayPixels)
         ratio *= std::sqrt(kPlayPixels / device_pixels);
     pixel_width_ = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
     pixel_height_ = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
@@ -309,8 +310,10 @@ void WebHost::run_seconds(double seconds) {
 // then keeps showing the last, and a phone's battery is spared.
 void WebHost::draw() {
     if (engine_->in_background()) return;
-    if (const bool world = engine_->main_camera() != nullptr; world != drawing_world_) {
-        drawing_world_ = world;
+    bool in_play = false;
+    engine_->world().each_live<GunModel>([&in_play](const GunModel&) { in_play = true; });
+    if (in_play != in_play_) {
+        in_play_ = in_play;
         fit_canvas();
     }
     renderer_->draw_if_changed(*engine_, pixel_width_, pixel_height_, PointerLook{});
