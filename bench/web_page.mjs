@@ -1,12 +1,14 @@
 // The game's page on a phone, measured: headless chromium on its software renderer, a 412×915
 // viewport at 2.6 device pixels. Reports, asserts nothing (goals in brackets):
 //   - the menu's first frame from the start of the navigation, on a fresh profile [<= 1 s];
-//   - frames a second in the second wave of stage 11, the game's bot playing [>= 30];
+//   - frames a second in the second wave of stage 11, the game's bot playing [>= 30], with the
+//     page's own thread's time a frame beside it (the game's wasm and its GL calls; the rest of
+//     a frame is the browser's GPU process drawing it);
 //   - the page's download (html, js, wasm, data), gzipped [<= 4 MB].
 //   node bench/web_page.mjs PAGE_FOLDER [--runs N] [--wave-seconds S]
 // scripts/bench runs it on build/web after the native benchmarks.
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -81,11 +83,15 @@ async function second_wave_fps(url) {
       s.statics.EnemySpawner.RandVal === 7, 900_000);
     const count = () => page.evaluate(() => [window.tharvosBench.frames, performance.now()]);
     const [frames_before, at_before] = await count();
+    const busy_before = (await page.metrics()).TaskDuration;
     await sleep(wave_seconds * 1000);
+    const busy_after = (await page.metrics()).TaskDuration;
     const [frames_after, at_after] = await count();
     const state = await game_state(page);
+    const frames = frames_after - frames_before;
     return {
-      fps: (frames_after - frames_before) / ((at_after - at_before) / 1000),
+      fps: frames / ((at_after - at_before) / 1000),
+      page_ms: ((busy_after - busy_before) * 1000) / Math.max(1, frames),
       left: state.statics.EnemySpawner.RandVal,
       failed: object_at(state, 'failpaenl')?.live === true,
     };
@@ -120,8 +126,11 @@ try {
               `(${ms.map((value) => value.toFixed(0)).join(', ')}; the page's files all in by ` +
               `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
   const wave = await second_wave_fps(url);
-  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave_seconds} s ` +
+  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave_seconds} s, ` +
+              `the page's thread busy ${wave.page_ms.toFixed(1)} ms a frame ` +
               `(${wave.left} enemies left at the end${wave.failed ? ', the player dead by then' : ''}) [goal >= 30]`);
+  console.log(`load average ${loadavg().map((value) => value.toFixed(1)).join(' ')}: the machine's other work slows ` +
+              'all of these figures');
 } finally {
   await server.close();
 }

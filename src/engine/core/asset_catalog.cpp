@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/read_stream.hpp"
 
 namespace tharvos {
 
@@ -56,10 +57,9 @@ std::string AssetCatalog::load(const std::string& assets_dir) {
     source_ = (std::filesystem::path(assets_dir) / "manifest.json").string();
     std::ifstream in(source_, std::ios::binary);
     if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = read_rest(in);
     Names names;
-    if (auto error = read_manifest(text.str(), names); !error.empty())
+    if (auto error = read_manifest(text, names); !error.empty())
         return fmt::format("{}: {}; no sprite or font is offered", source_, error);
     names_ = std::move(names);
     return {};

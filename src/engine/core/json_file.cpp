@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
+
+#include "engine/core/read_stream.hpp"
 
 namespace tharvos {
 
@@ -15,7 +16,7 @@ std::optional<std::string> read_data_file(const std::string& file, std::string& 
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text = read_rest(in);
     if (!in.is_open() || in.bad()) {
         error = file + ": cannot be read";
         return std::nullopt;

@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/host/headless_host.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/render/looks.hpp"
 #include "engine/services/services.hpp"
 #include "engine/store/store.hpp"
 
@@ -66,6 +67,12 @@ EM_JS(void, signal_quit, (), {
 });
 
 constexpr const char* kCanvas = "#canvas";
+// The most pixels the canvas has in play (the player's gun out): a phone's screen at its
+// device pixel ratio has far more (2.5 million at 412 × 915 CSS pixels and 2.6), and a
+// software GL pays for every one of them each frame. In play the browser stretches the canvas
+// over the page, the world fills it and the HUD is small and bold; the menus, all text and
+// still, are drawn at the device's own pixels.
+constexpr double kPlayPixels = 700'000.0;
 constexpr double kLongestFrameSeconds = 0.25;  // a stall never jumps the game ahead by seconds
 constexpr int64_t kMousePointer = -1;          // the browser numbers fingers from 0
 constexpr int32_t kMouseUiPointer = 0;
@@ -82,17 +89,35 @@ public:
     WebServices() : headless_(std::nullopt, AdNetworks::Screen::ClosedByPlayer) {}
     Services services() {
         Services base = headless_.services();
-        return {urls_, base.clock, base.notifications, base.ads, mixer_};
+        return {urls_, base.clock, base.notifications, base.ads, sound_};
     }
+    void open_sound() { sound_.open(); }
 
 private:
     class TabUrlOpener final : public UrlOpener {
     protected:
         void hand_to_device(const std::string& url) override { open_in_new_tab(url.c_str()); }
     };
+    // The page's sound device, opened once the first frame is up: opening it (the browser's
+    // audio, every sound made) takes a good part of a second on a phone, and the page is silent
+    // until the player's first touch anyway. Sounds before that are dropped.
+    class PageSound final : public SoundOutput {
+    public:
+        void open() {
+            if (!mixer_) mixer_ = std::make_unique<MixerOutput>();
+        }
+
+    protected:
+        void play_on_device(std::span<const PlayedSound> sounds, float volume) override {
+            if (mixer_) mixer_->play(sounds, volume);
+        }
+
+    private:
+        std::unique_ptr<MixerOutput> mixer_;
+    };
     HeadlessServices headless_;
     TabUrlOpener urls_;
-    MixerOutput mixer_;
+    PageSound sound_;
 };
 
 // --- opening -----------------------------------------------------------------------------------
@@ -119,13 +144,15 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
         error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
         return nullptr;
     }
+    // The browser builds the shaders in its GPU process while the engine opens here.
     host->renderer_ = std::make_unique<GlRenderer>("#version 300 es", font_file);
+    host->renderer_->build_ui_programs();
+    host->services_ = std::make_unique<WebServices>();
+    host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
     if (!host->renderer_->error().empty()) {
         error = host->renderer_->error();
         return nullptr;
     }
-    host->services_ = std::make_unique<WebServices>();
-    host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
     host->engine_->ui().set_touch_layout(true);
     // The store may have made its file, or moved a damaged one aside, while it opened.
     host->engine_->store().set_on_commit(copy_saves_to_browser);
@@ -150,15 +177,22 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
 
 WebHost::~WebHost() = default;
 
-// The canvas's drawing buffer in device pixels: its size on the page (the page's stylesheet
-// makes that the whole page) times the device pixel ratio.
+// The canvas's drawing buffer: its size on the page (the page's stylesheet makes that the
+// whole page) times the device pixel ratio, at most kPlayPixels in play.
 void WebHost::fit_canvas() {
     double css_width = 0.0, css_height = 0.0;
     emscripten_get_element_css_size(kCanvas, &css_width, &css_height);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (const double device_pixels = css_width * css_height * ratio * ratio; in_play_ && device_pixels > kPlayPixels)
+        ratio *= std::sqrt(kPlayPixels / device_pixels);
     pixel_width_ = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
     pixel_height_ = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
-    emscripten_set_canvas_element_size(kCanvas, pixel_width_, pixel_height_);
+    // Setting the size makes the drawing buffer again even when it stays the same (SDL has
+    // set it already when the window opened): a tenth of a second on a phone's screen.
+    int width_now = 0, height_now = 0;
+    emscripten_get_canvas_element_size(kCanvas, &width_now, &height_now);
+    if (width_now != pixel_width_ || height_now != pixel_height_)
+        emscripten_set_canvas_element_size(kCanvas, pixel_width_, pixel_height_);
     engine_->canvas().set_screen(pixel_width_, pixel_height_);
 }
 
@@ -276,12 +310,21 @@ void WebHost::run_seconds(double seconds) {
 // then keeps showing the last, and a phone's battery is spared.
 void WebHost::draw() {
     if (engine_->in_background()) return;
+    bool in_play = false;
+    engine_->world().each_live<GunModel>([&in_play](const GunModel&) { in_play = true; });
+    if (in_play != in_play_) {
+        in_play_ = in_play;
+        fit_canvas();
+    }
     renderer_->draw_if_changed(*engine_, pixel_width_, pixel_height_, PointerLook{});
 }
 
 void WebHost::present() {
-    // The browser shows the canvas when the frame's callback returns.
-    if (!first_frame_done_ && !engine_->in_background()) {
+    // The browser shows the canvas when the frame's callback returns; the sound opens in the
+    // next one.
+    if (first_frame_done_) {
+        services_->open_sound();
+    } else if (!engine_->in_background()) {
         first_frame_done_ = true;
         signal_first_frame();
     }

@@ -15,10 +15,12 @@ struct EngineOptions;
 
 // Runs the game in a browser page: SDL2 on the page's canvas, drawn with WebGL2 (OpenGL ES 3.0)
 // by the same renderer as the desktop's. The browser calls a frame on every animation frame.
-// The canvas fills the page at the device's pixel ratio and follows its size; a hidden page
-// sends the game to the background and showing it brings it back; the touch layout is on from
-// the start, with every finger its own pointer and the mouse as one more; sound starts with the
-// first touch or click, as browsers allow; outside addresses open in a new tab.
+// The canvas fills the page at the device's pixel ratio (with fewer pixels in play, which the
+// browser stretches) and follows its size; a hidden page sends the game to
+// the background and showing it brings it back; the touch layout is on from the start, with
+// every finger its own pointer and the mouse as one more; the sound device opens after the
+// first frame, and sound starts with the first touch or click, as browsers allow; outside
+// addresses open in a new tab.
 //
 // Saved progress: the page mounts the browser's storage at kDataDir and reads it in before the
 // game starts (web/saves.js); after every store write the host asks for the files to be copied
@@ -62,6 +64,7 @@ private:
     bool mouse_down_ = false;
     double last_frame_ms_ = 0.0;
     bool first_frame_done_ = false;
+    bool in_play_ = false;  // the player's gun was out in the last frame: the canvas has fewer pixels
     bool fixed_step_ = false;  // inside run_seconds
 };
 

@@ -35,19 +35,22 @@ constexpr int kSkyRows = 24;
 constexpr int kTextStyle = 100;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
-uint32_t compile_stage(GLenum kind, const std::string& source, std::string& log) {
+uint32_t compile_stage(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// The first line of what went wrong with a shader, or "".
+std::string compile_log(uint32_t shader) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buffer[1024] = {};
-        glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-        log = buffer;
-    }
-    return shader;
+    if (ok) return {};
+    char buffer[1024] = {};
+    glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
+    return buffer;
 }
 
 GLint at(uint32_t program, const char* name) { return glGetUniformLocation(program, name); }
@@ -111,29 +114,53 @@ GlRenderer::~GlRenderer() {
     for (const uint32_t program : ui_programs_)
         if (program) glDeleteProgram(program);
     if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
+    for (const UncheckedProgram& built : unchecked_) {
+        glDeleteShader(built.vertex);
+        glDeleteShader(built.fragment);
+    }
 }
 
+// Nothing here waits for the GL: asking whether a program built is what waits (check_programs).
 uint32_t GlRenderer::compile(const char* name, std::string_view vertex, std::string_view fragment,
                              std::string_view defines) {
-    std::string log;
     const std::string head = version_line_ + "\n" + std::string(defines);
-    const GLuint vs = compile_stage(GL_VERTEX_SHADER, head + std::string(vertex), log);
-    const GLuint fs = compile_stage(GL_FRAGMENT_SHADER, head + std::string(fragment), log);
+    const GLuint vs = compile_stage(GL_VERTEX_SHADER, head + std::string(vertex));
+    const GLuint fs = compile_stage(GL_FRAGMENT_SHADER, head + std::string(fragment));
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok && log.empty()) {
-        char buffer[1024] = {};
-        glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
-        log = buffer;
-    }
-    if (!log.empty() && error_.empty()) error_ = fmt::format("{} shader: {}", name, log.substr(0, log.find('\n')));
+    unchecked_.push_back({name, program, vs, fs});
     return program;
+}
+
+void GlRenderer::check_programs() {
+    for (const UncheckedProgram& built : unchecked_) {
+        GLint ok = 0;
+        glGetProgramiv(built.program, GL_LINK_STATUS, &ok);
+        std::string log;
+        if (!ok) log = compile_log(built.vertex);
+        if (!ok && log.empty()) log = compile_log(built.fragment);
+        if (!ok && log.empty()) {
+            char buffer[1024] = {};
+            glGetProgramInfoLog(built.program, sizeof buffer, nullptr, buffer);
+            log = buffer;
+        }
+        if (!ok && error_.empty()) error_ = fmt::format("{} shader: {}", built.name, log.substr(0, log.find('\n')));
+        glDeleteShader(built.vertex);
+        glDeleteShader(built.fragment);
+    }
+    unchecked_.clear();
+}
+
+const std::string& GlRenderer::error() {
+    check_programs();
+    return error_;
+}
+
+void GlRenderer::build_ui_programs() {
+    for (std::size_t slot = 0; slot < kUiLooks; ++slot)
+        if (!ui_programs_[slot]) ui_programs_[slot] = compile("ui", shaders::kUiVertex, shaders::kUiFragment, ui_defines(slot));
 }
 
 void GlRenderer::make_meshes() {
@@ -345,17 +372,22 @@ void GlRenderer::draw_instances(const InstanceLists& lists) {
     glBindVertexArray(0);
 }
 
+std::string GlRenderer::ui_defines(std::size_t slot) {
+    return fmt::format("#define UI_STYLE {}\n", slot == kUiLooks - 1 ? kTextStyle : static_cast<int>(slot));
+}
+
 uint32_t GlRenderer::ui_program(int style) {
     // Texts take the slot after the last SpriteStyle; an unknown style draws as a plain box.
     const std::size_t slot = style == kTextStyle                                ? kUiLooks - 1
                              : style >= 0 && std::size_t(style) < kUiLooks - 1 ? std::size_t(style)
                                                                                 : 0;
     uint32_t& program = ui_programs_[slot];
-    if (!program) {
-        const int look = slot == kUiLooks - 1 ? kTextStyle : static_cast<int>(slot);
-        program = compile("ui", shaders::kUiVertex, shaders::kUiFragment, fmt::format("#define UI_STYLE {}\n", look));
+    if (!program) program = compile("ui", shaders::kUiVertex, shaders::kUiFragment, ui_defines(slot));
+    if (!ui_ready_[slot]) {
+        check_programs();
         glUseProgram(program);
         glUniform1i(at(program, "u_texture"), 0);
+        ui_ready_[slot] = true;
     }
     return program;
 }

@@ -30,8 +30,14 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // One line saying what failed (a shader, the font), or "" while nothing has. The font opens
-    // when the renderer is made; each program is built when a frame first draws with it.
-    const std::string& error() const { return error_; }
+    // when the renderer is made; each program is built when a frame first draws with it. Waits
+    // for the GL to finish building the programs asked for so far.
+    const std::string& error();
+
+    // Starts building every UI look's program now rather than on its first use. A GL that
+    // builds them while the caller goes on (the browser's, in its own process) has them ready
+    // by the first frame; error() and a look's first use wait for them.
+    void build_ui_programs();
 
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
     void draw(Engine& engine, int width, int height, const PointerLook& pointer);
@@ -55,6 +61,10 @@ public:
 
 private:
     uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment, std::string_view defines = {});
+    // Asks the GL whether the programs compiled since the last check were built; the first
+    // failure's line goes to error_.
+    void check_programs();
+    static std::string ui_defines(std::size_t slot);
     void make_meshes();
     void build_world_programs(bool shadows);
     void draw_world(const QualityPreset& quality, int width, int height);
@@ -76,6 +86,12 @@ private:
     // Every SpriteStyle, then texts' pictures.
     static constexpr std::size_t kUiLooks = static_cast<std::size_t>(SpriteStyle::Pause) + 2;
     std::array<uint32_t, kUiLooks> ui_programs_{};  // by ui_look_slot(style); 0 until first used
+    std::array<bool, kUiLooks> ui_ready_{};          // checked, and its texture unit set
+    struct UncheckedProgram {
+        const char* name;
+        uint32_t program, vertex, fragment;
+    };
+    std::vector<UncheckedProgram> unchecked_;
     struct MeshBuffers {
         uint32_t vao = 0, vertices = 0, indices = 0;
         int32_t index_count = 0;

@@ -5,10 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include <fmt/format.h>
+
+#include "engine/core/read_stream.hpp"
 
 namespace tharvos {
 
@@ -76,13 +77,12 @@ std::optional<std::string> read_scene_text(const std::string& path, std::string&
         problem = fmt::format("cannot open: {}", std::strerror(errno));
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text = read_rest(in);
     if (in.bad()) {
         problem = fmt::format("cannot read: {}", std::strerror(errno));
         return std::nullopt;
     }
-    return std::move(text).str();
+    return text;
 }
 
 std::optional<nlohmann::json> parse_json_text(const std::string& text, std::string& problem) {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "engine/core/read_stream.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/scene/asset_folders.hpp"
 
@@ -32,11 +32,10 @@ std::vector<TextResource> load_resources(std::string_view path) {
     std::vector<TextResource> resources;
     for (const auto& [name, file] : files) {
         std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text = read_rest(in);
         const std::string resource_name = fmt::format("{}/{}", path, name);
         if (!in) throw LocalizationError(resource_name + ": cannot be read");
-        resources.push_back({resource_name, std::move(text).str()});
+        resources.push_back({resource_name, std::move(text)});
     }
     return resources;
 }

@@ -1,0 +1,69 @@
+// The renderer's programs on Mesa's GL, in the desktop host's offscreen window: the renderer
+// asks the GL to build them without waiting, so a program that does not build must still be
+// reported, by the shader's name, once the renderer is asked whether it is ready.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/engine.hpp"
+#include "engine/host/desktop_host.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "support/temp_game.hpp"
+
+namespace tharvos {
+namespace {
+
+using testing::PrintTo;
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+class Renderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EngineOptions engine;
+        engine.assets_dir = THARVOS_ASSETS_DIR;
+        engine.data_dir = dir.path().string();
+        engine.echo_log = false;
+        DesktopOptions options;
+        options.fixed_step = true;
+        options.font_file = kFont;
+        std::string error;
+        host = DesktopHost::open(engine, kReplayClockStart, options, error);  // its GL context is current
+        ASSERT_NE(host, nullptr) << error;
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<DesktopHost> host;
+};
+
+struct ProgramCase {
+    const char* what;
+    const char* version_line;
+    bool ui_built_at_once;
+    const char* error_starts;  // "" when the renderer is ready
+};
+
+const ProgramCase kPrograms[] = {
+    {"Builds", "#version 330 core", false, ""},
+    {"BuildsWithTheUiAtOnce", "#version 330 core", true, ""},
+    {"NamesTheFirstShaderThatFails", "#version 999 core", true, "ui shader: "},
+};
+
+class Programs : public Renderer, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(Programs, AreReportedWhenTheRendererIsAsked) {
+    const ProgramCase& c = GetParam();
+    GlRenderer renderer(c.version_line, kFont);
+    if (c.ui_built_at_once) renderer.build_ui_programs();
+    const std::string error = renderer.error();
+    if (*c.error_starts == '\0') EXPECT_EQ(error, "");
+    else EXPECT_EQ(error.substr(0, std::string(c.error_starts).size()), c.error_starts) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Programs, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace tharvos
