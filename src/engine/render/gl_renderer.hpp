@@ -60,7 +60,8 @@ private:
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
     void draw_sky(const glm::mat4& view_projection);
-    void use_world_program(const glm::mat4& view, const glm::mat4& projection);
+    // Binds the world's program for this frame, with everything set but the projection.
+    uint32_t use_world_program(const glm::mat4& view);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.
