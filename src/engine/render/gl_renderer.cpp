@@ -117,8 +117,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ui_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
-    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_})
-        glDeleteProgram(program);
+    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_, picture_program_})
+        if (program) glDeleteProgram(program);
     for (const uint32_t program : ui_programs_)
         if (program) glDeleteProgram(program);
     if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
@@ -289,7 +289,7 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     draw_sky(world_.projection * world_.view);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    targets_->end_world();
+    if (const uint32_t picture = targets_->end_world()) draw_picture(picture);
 }
 
 // From the sun, the casters near enough to shade what the camera sees.
@@ -322,6 +322,20 @@ void GlRenderer::draw_sky(const glm::mat4& view_projection) {
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::draw_picture(uint32_t texture) {
+    if (!picture_program_) {
+        picture_program_ = compile("picture", shaders::kPictureVertex, shaders::kPictureFragment);
+        glUseProgram(picture_program_);
+        glUniform1i(at(picture_program_, "u_picture"), 0);
+    }
+    glUseProgram(picture_program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(sky_vao_);  // no buffers: the corners come from gl_VertexID
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 uint32_t GlRenderer::use_world_program(const glm::mat4& view) {
