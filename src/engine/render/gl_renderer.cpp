@@ -284,6 +284,7 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     draw_instances(world_.held);
     set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
     cull(world_.world, world_.projection * world_.view, Viewer::Camera, visible_);
+    near_first(visible_, world_.eye);
     draw_instances(visible_);
     // Behind everything: only the pixels the world left empty are shaded.
     draw_sky(world_.projection * world_.view);
