@@ -136,9 +136,10 @@ protected:
     }
     // The room of tests/data/quality_room seen from above at a quality level: a pillar standing on
     // the ground in the sun, and a row of thin dark stripes lying beside it.
-    Picture room_shot(int level) {
+    // A scene of tests/data/quality_room at a quality level.
+    Picture room_shot(int level, const std::string& scene = "QualityRoom") {
         const fs::path script = dir.path() / "room.txt", png = dir.path() / "room.png";
-        std::ofstream(script) << "load QualityRoom\nquality " << level << "\nseconds 0.1\n";
+        std::ofstream(script) << "load " << scene << "\nquality " << level << "\nseconds 0.1\n";
         fs::remove(png);
         const ProcessRun r = run("SDL_VIDEODRIVER=offscreen", "--assets '" THARVOS_TEST_DATA_DIR "/quality_room' --window "
                                  "1280x720 --script '" + script.string() + "' --screenshot '" + png.string() + "' --after 0.1");
@@ -317,6 +318,20 @@ TEST_F(WindowProcess, QualityLevelsChangeShadowsAndTheWorldsSharpness) {
     const auto sharp = [&](int level) { return levels[static_cast<std::size_t>(level)].sharpness(stripes[0], stripes[1], stripes[2], stripes[3]); };
     EXPECT_LT(sharp(0), sharp(4) * 0.9) << "half the pixels";
     EXPECT_LT(sharp(2), sharp(4)) << "three quarters of them";
+}
+
+// The player stands with his gun's muzzle through a wall a third of a metre ahead: the gun is
+// still drawn whole over the wall, its far half too, at every level.
+TEST_F(WindowProcess, TheGunInHandIsDrawnOverAWallItReachesThrough) {
+    for (const int level : {0, 4, 5}) {
+        SCOPED_TRACE(level);
+        const Picture picture = room_shot(level, "GunAtWall");
+        ASSERT_EQ(picture.width, 1280);
+        const auto wall = picture.mean(200, 200, 260, 260);
+        EXPECT_GT(wall[2], wall[0] + 60) << "the blue wall";
+        const auto beyond_the_wall = picture.mean(785, 488, 805, 500);
+        EXPECT_GT(beyond_the_wall[0], beyond_the_wall[2] + 40) << "the red gun's far half";
+    }
 }
 
 // At the lowest level the world is drawn at half the screen's pixels, the UI at all of them:

@@ -1,6 +1,9 @@
 // What each pass draws: the camera what lies inside its view up to the draw distance, the sun
-// what casts a shadow inside its box.
+// what casts a shadow inside its box; and the camera's in which order, near things first.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -58,6 +61,29 @@ TEST(Culling, KeepsEachMeshsListApartAndEmptiesWhatWasThere) {
     EXPECT_EQ(out[1][0].color, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(out[2].empty());
     EXPECT_TRUE(out[3].empty());
+}
+
+// Near small things come before what they stand in front of: the ground's slab, though its
+// middle is nearer than the far crate, and the long wall reach furthest.
+TEST(Culling, NearThingsAreDrawnFirstAndTheGroundAndLongWallsLast) {
+    const struct {
+        const char* what;
+        Vec3 at;
+        Vec3 size;
+    } kThings[] = {
+        {"the ground's slab", {0, -0.5f, -20}, {60, 1, 60}},
+        {"a far crate", {0, 0, -30}, {1, 1, 1}},
+        {"a long wall", {0, 0, -20}, {40, 3, 1}},
+        {"a near crate", {0, 0, -10}, {1, 1, 1}},
+    };
+    InstanceLists lists;
+    for (std::size_t i = 0; i < std::size(kThings); ++i)
+        lists[0].push_back({glm::scale(glm::translate(glm::mat4(1.0f), kThings[i].at), kThings[i].size),
+                            {static_cast<float>(i), 0, 0, 1}, 0.0f});
+    near_first(lists, Vec3{0.0f});
+    std::vector<std::string> order;
+    for (const MeshInstance& instance : lists[0]) order.push_back(kThings[static_cast<std::size_t>(instance.color.r)].what);
+    EXPECT_EQ(order, (std::vector<std::string>{"a near crate", "a far crate", "a long wall", "the ground's slab"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/culling.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -17,12 +18,17 @@ std::array<glm::vec4, 6> sides(const glm::mat4& m) {
     return planes;
 }
 
+// The unit meshes fit in a cube 1 m a side, which their model matrix stretches: the radius of
+// the sphere around it.
+float bounding_radius(const glm::mat4& model) {
+    return 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
+                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
+                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+}
+
 bool meets(const std::array<glm::vec4, 6>& planes, const glm::mat4& model) {
-    // The unit meshes fit in a cube 1 m a side, which their model matrix stretches.
     const glm::vec3 centre(model[3]);
-    const float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                                          glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                                          glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+    const float radius = bounding_radius(model);
     for (const glm::vec4& plane : planes)
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
     return true;
@@ -50,6 +56,15 @@ void cull(const InstanceLists& in, const glm::mat4& view_projection, Viewer view
             if (meets(planes, instance.model)) out[kind].push_back(instance);
         }
     }
+}
+
+void near_first(InstanceLists& lists, const Vec3& eye) {
+    const auto reach = [&eye](const MeshInstance& instance) {
+        return glm::length(glm::vec3(instance.model[3]) - eye) + bounding_radius(instance.model);
+    };
+    for (auto& list : lists)
+        std::sort(list.begin(), list.end(),
+                  [&reach](const MeshInstance& a, const MeshInstance& b) { return reach(a) < reach(b); });
 }
 
 }  // namespace tharvos

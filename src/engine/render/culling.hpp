@@ -16,6 +16,12 @@ enum class Viewer { Camera, Sun };
 // meet the volume that `view_projection` maps onto clip space.
 void cull(const InstanceLists& in, const glm::mat4& view_projection, Viewer viewer, InstanceLists& out);
 
+// Orders each list by how far from `eye` its instances reach, nearest first: the depth test
+// then spares the pixels that nearer things hide, which a software GL would shade and throw
+// away. By the far side of each one's bounds, so the ground and the long walls, which stand
+// behind most of what is near them, come last.
+void near_first(InstanceLists& lists, const Vec3& eye);
+
 // A wide flat slab lying level: at least this wide both ways and at most this thick.
 inline constexpr float kSlabWidest = 20.0f;
 inline constexpr float kSlabThickest = 1.5f;

@@ -33,6 +33,8 @@ constexpr GLint kShadowTextureUnit = 1;
 constexpr int kSkyColumns = 8;
 constexpr int kSkyRows = 24;
 constexpr int kTextStyle = 100;
+// The share of the depths in front of the world that the gun in the player's hands is drawn in.
+constexpr float kHeldDepths = 1.0f / 32.0f;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
 uint32_t compile_stage(GLenum kind, const std::string& source) {
@@ -59,6 +61,15 @@ void set(uint32_t program, const char* name, const Vec3& v) { glUniform3f(at(pro
 void set(uint32_t program, const char* name, const Color& c) { glUniform3f(at(program, name), c.r, c.g, c.b); }
 void set(uint32_t program, const char* name, const glm::mat4& m) {
     glUniformMatrix4fv(at(program, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Squeezes clip space's depths into the part `near` to `far` (of 0 to 1) of the depth buffer,
+// as a depth range would.
+glm::mat4 depth_slice(float near, float far) {
+    glm::mat4 m(1.0f);
+    m[2][2] = far - near;
+    m[3][2] = far + near - 1.0f;
+    return m;
 }
 
 void push_quad(std::vector<float>& out, const ScreenBox& box, Color color, float style, Vec2 uv_max = {1.0f, 1.0f}) {
@@ -109,8 +120,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ui_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
-    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_})
-        glDeleteProgram(program);
+    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_, picture_program_})
+        if (program) glDeleteProgram(program);
     for (const uint32_t program : ui_programs_)
         if (program) glDeleteProgram(program);
     if (frame_in_flight_) glDeleteSync(static_cast<GLsync>(frame_in_flight_));
@@ -285,24 +296,28 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     build_world_programs(shadows_drawn_);
     if (shadows_drawn_) draw_shadows(quality.shadow_map_size);
     targets_->begin_world(width, height, quality.resolution_scale, quality.samples);
-    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky leaves no pixel unpainted, so only the depths need clearing (a software GL
+    // writes every cleared byte).
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     // The scenes' axes are mirrored into the drawing space (world_view.cpp), which turns
     // the meshes' outside faces clockwise.
     glFrontFace(GL_CW);
-    use_world_program(world_.view, world_.projection);
+    const uint32_t program = use_world_program(world_.view);
+    // The gun first, in the nearest sliver of the depths: it never sinks into a wall, and
+    // the world behind it is never shaded.
+    set(program, "u_projection", depth_slice(0.0f, kHeldDepths) * world_.projection);
+    draw_instances(world_.held);
+    set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
     cull(world_.world, world_.projection * world_.view, Viewer::Camera, visible_);
+    near_first(visible_, world_.eye);
     draw_instances(visible_);
     // Behind everything: only the pixels the world left empty are shaded.
     draw_sky(world_.projection * world_.view);
-    glClear(GL_DEPTH_BUFFER_BIT);  // the gun never sinks into a wall
-    glUseProgram(shadows_drawn_ ? shadowed_world_program_ : world_program_);  // its settings kept
-    draw_instances(world_.held);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    targets_->end_world();
+    if (const uint32_t picture = targets_->end_world()) draw_picture(picture);
 }
 
 // From the sun, the casters near enough to shade what the camera sees.
@@ -337,11 +352,24 @@ void GlRenderer::draw_sky(const glm::mat4& view_projection) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::use_world_program(const glm::mat4& view, const glm::mat4& projection) {
+void GlRenderer::draw_picture(uint32_t texture) {
+    if (!picture_program_) {
+        picture_program_ = compile("picture", shaders::kPictureVertex, shaders::kPictureFragment);
+        glUseProgram(picture_program_);
+        glUniform1i(at(picture_program_, "u_picture"), 0);
+    }
+    glUseProgram(picture_program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(sky_vao_);  // no buffers: the corners come from gl_VertexID
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+uint32_t GlRenderer::use_world_program(const glm::mat4& view) {
     const uint32_t program = shadows_drawn_ ? shadowed_world_program_ : world_program_;
     glUseProgram(program);
     set(program, "u_view", view);
-    set(program, "u_projection", projection);
     // The normals are in the scene's space, so the light is too.
     set(program, "u_light_direction", kLightDirection);
     set(program, "u_light_color", kLightColor);
@@ -349,13 +377,14 @@ void GlRenderer::use_world_program(const glm::mat4& view, const glm::mat4& proje
     set(program, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
     glUniform1f(at(program, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
     glUniform1f(at(program, "u_far"), world_.draw_distance);
-    if (!shadows_drawn_) return;
+    if (!shadows_drawn_) return program;
     set(program, "u_shadow_matrix", shadow_matrix_);
     glUniform1f(at(program, "u_shadow_offset"), shadow_offset_);
     glUniform1i(at(program, "u_shadow_map"), kShadowTextureUnit);
     glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
     glBindTexture(GL_TEXTURE_2D, shadows_->texture());
     glActiveTexture(GL_TEXTURE0);
+    return program;
 }
 
 void GlRenderer::draw_instances(const InstanceLists& lists) {

@@ -70,7 +70,10 @@ private:
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
     void draw_sky(const glm::mat4& view_projection);
-    void use_world_program(const glm::mat4& view, const glm::mat4& projection);
+    // The world's picture over the whole screen; its program is built on first use.
+    void draw_picture(uint32_t texture);
+    // Binds the world's program for this frame, with everything set but the projection.
+    uint32_t use_world_program(const glm::mat4& view);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.
@@ -83,6 +86,7 @@ private:
     std::string version_line_;
     std::string error_;
     uint32_t world_program_ = 0, shadowed_world_program_ = 0, shadow_program_ = 0, sky_program_ = 0;
+    uint32_t picture_program_ = 0;
     // Every SpriteStyle, then texts' pictures.
     static constexpr std::size_t kUiLooks = static_cast<std::size_t>(SpriteStyle::Pause) + 2;
     std::array<uint32_t, kUiLooks> ui_programs_{};  // by ui_look_slot(style); 0 until first used

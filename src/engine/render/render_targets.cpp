@@ -18,20 +18,26 @@ uint32_t renderbuffer(GLenum format, int width, int height, int samples) {
     return id;
 }
 
-uint32_t framebuffer(uint32_t color, uint32_t depth) {
+uint32_t picture(int width, int height) {
     GLuint id = 0;
-    glGenFramebuffers(1, &id);
-    glBindFramebuffer(GL_FRAMEBUFFER, id);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return id;
 }
 
-void blit(uint32_t from, uint32_t to, int from_w, int from_h, int to_w, int to_h) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    const bool same = from_w == to_w && from_h == to_h;
-    glBlitFramebuffer(0, 0, from_w, from_h, 0, 0, to_w, to_h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+// Colour in a renderbuffer (multisampled) or a texture, and depths when given.
+uint32_t framebuffer(uint32_t color_buffer, uint32_t color_texture, uint32_t depth) {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    if (color_texture) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return id;
 }
 
 }  // namespace
@@ -40,22 +46,25 @@ RenderTargets::~RenderTargets() { release(); }
 
 void RenderTargets::release() {
     const GLuint fbos[] = {draw_fbo_, resolve_fbo_};
-    const GLuint buffers[] = {color_, depth_, resolve_color_};
+    const GLuint buffers[] = {color_, depth_};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, buffers);
-    draw_fbo_ = resolve_fbo_ = color_ = depth_ = resolve_color_ = 0;
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteTextures(1, &picture_);
+    draw_fbo_ = resolve_fbo_ = color_ = depth_ = picture_ = 0;
 }
 
 void RenderTargets::make(int samples) {
     release();
     samples_ = samples;
-    color_ = renderbuffer(GL_RGBA8, width_, height_, samples);
+    picture_ = picture(width_, height_);
     depth_ = renderbuffer(GL_DEPTH_COMPONENT24, width_, height_, samples);
-    draw_fbo_ = framebuffer(color_, depth_);
-    // A multisampled picture cannot be stretched in the same copy that averages its samples.
     if (samples > 0) {
-        resolve_color_ = renderbuffer(GL_RGBA8, width_, height_, 0);
-        resolve_fbo_ = framebuffer(resolve_color_, 0);
+        // The samples are averaged into the picture by a copy of the same size.
+        color_ = renderbuffer(GL_RGBA8, width_, height_, samples);
+        draw_fbo_ = framebuffer(color_, 0, depth_);
+        resolve_fbo_ = framebuffer(0, picture_, 0);
+    } else {
+        draw_fbo_ = framebuffer(0, picture_, depth_);
     }
 }
 
@@ -87,17 +96,22 @@ void RenderTargets::begin_world(int screen_width, int screen_height, float scale
     glViewport(0, 0, width_, height_);
 }
 
-void RenderTargets::end_world() {
-    if (draw_fbo_) {
-        uint32_t last = draw_fbo_;
-        if (resolve_fbo_) {
-            blit(draw_fbo_, resolve_fbo_, width_, height_, width_, height_);
-            last = resolve_fbo_;
-        }
-        blit(last, 0, width_, height_, screen_width_, screen_height_);
+uint32_t RenderTargets::end_world() {
+    if (resolve_fbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen_width_, screen_height_);
+    if (!picture_) return 0;
+
+    // Filtered when stretched, read as it is when not.
+    const GLint filter = width_ == screen_width_ && height_ == screen_height_ ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, picture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    return picture_;
 }
 
 }  // namespace tharvos

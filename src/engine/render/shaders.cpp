@@ -152,6 +152,26 @@ out vec4 o_color;
 void main() { o_color = vec4(v_color, 1.0); }
 )";
 
+// The world's picture, drawn over the whole screen when it was drawn apart (smaller, or
+// smoothed): one triangle past the screen's corners, which gl_VertexID picks.
+const std::string_view kPictureVertex = R"(
+precision highp float;
+out vec2 v_uv;
+void main() {
+    vec2 at = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_uv = at * 0.5 + 0.5;
+    gl_Position = vec4(at, 0.0, 1.0);
+}
+)";
+
+const std::string_view kPictureFragment = R"(
+precision mediump float;
+uniform sampler2D u_picture;
+in highp vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = vec4(texture(u_picture, v_uv).rgb, 1.0); }
+)";
+
 const std::string_view kUiVertex = R"(
 precision highp float;
 layout(location = 0) in vec2 a_position;

@@ -12,6 +12,8 @@ extern const std::string_view kShadowVertex;
 extern const std::string_view kShadowFragment;
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
+extern const std::string_view kPictureVertex;
+extern const std::string_view kPictureFragment;
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
 
