@@ -20,13 +20,12 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "support/temp_game.hpp"
+#include "window/offscreen_window.hpp"
 
 namespace tharvos {
 namespace {
 
 using testing::PrintTo;
-
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Counts what reaches the device, as the desktop's notifier would show it.
 class CountingNotifier final : public Notifier {
@@ -40,18 +39,10 @@ protected:
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        EngineOptions engine;
-        engine.assets_dir = THARVOS_ASSETS_DIR;
-        engine.data_dir = dir.path().string();
-        engine.echo_log = false;
         DesktopOptions options;
-        options.fixed_step = true;
-        options.font_file = kFont;
         options.notifier = [] { return std::make_unique<CountingNotifier>(); };
         std::string error;
-        host = DesktopHost::open(engine, kReplayClockStart, options, error);
+        host = testing::open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error, options);
         ASSERT_NE(host, nullptr) << error;
         ASSERT_EQ(host->engine().load_now("MainMenu"), "");
         host->run_frames(2);

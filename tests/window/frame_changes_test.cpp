@@ -16,13 +16,14 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "support/temp_game.hpp"
+#include "window/offscreen_window.hpp"
 
 namespace tharvos {
 namespace {
 
 using testing::PrintTo;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+using testing::kWindowFont;
 
 constexpr const char* kRoom = R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 2, -8]},
@@ -68,23 +69,14 @@ const Change kChanges[] = {
 class FrameChanges : public ::testing::TestWithParam<Change> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         game.write_scene("Room", kRoom);
-        EngineOptions engine;
-        engine.assets_dir = (game.dir() / "assets").string();
-        engine.data_dir = game.dir().string();
-        engine.echo_log = false;
-        DesktopOptions options;
-        options.fixed_step = true;
-        options.font_file = kFont;
         std::string error;
-        host = DesktopHost::open(engine, kReplayClockStart, options, error);
+        host = testing::open_offscreen_window((game.dir() / "assets").string(), game.dir().string(), error);
         ASSERT_NE(host, nullptr) << error;
         ASSERT_EQ(host->engine().load_now("Room"), "");
         host->run_frames(1);
         // The host's own renderer stays as it is; this one draws into the same context.
-        renderer = std::make_unique<GlRenderer>("#version 330 core", kFont);
+        renderer = std::make_unique<GlRenderer>("#version 330 core", kWindowFont);
         ASSERT_EQ(renderer->error(), "");
     }
 

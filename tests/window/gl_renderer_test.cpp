@@ -9,28 +9,20 @@
 #include "engine/host/desktop_host.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "support/temp_game.hpp"
+#include "window/offscreen_window.hpp"
 
 namespace tharvos {
 namespace {
 
 using testing::PrintTo;
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+using testing::kWindowFont;
 
 class Renderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        EngineOptions engine;
-        engine.assets_dir = THARVOS_ASSETS_DIR;
-        engine.data_dir = dir.path().string();
-        engine.echo_log = false;
-        DesktopOptions options;
-        options.fixed_step = true;
-        options.font_file = kFont;
         std::string error;
-        host = DesktopHost::open(engine, kReplayClockStart, options, error);  // its GL context is current
+        host = testing::open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error);
         ASSERT_NE(host, nullptr) << error;
     }
 
@@ -55,7 +47,7 @@ class Programs : public Renderer, public ::testing::WithParamInterface<ProgramCa
 
 TEST_P(Programs, AreReportedWhenTheRendererIsAsked) {
     const ProgramCase& c = GetParam();
-    GlRenderer renderer(c.version_line, kFont);
+    GlRenderer renderer(c.version_line, kWindowFont);
     if (c.ui_built_at_once) renderer.build_ui_programs();
     const std::string error = renderer.error();
     if (*c.error_starts == '\0') EXPECT_EQ(error, "");
