@@ -74,8 +74,9 @@ async function first_frame(url) {
 }
 
 // Stage 11 of map 1 started from the page (?map=1&stage=11), the bot clearing the first wave
-// (four enemies); then animation frames counted over `wave_seconds` once the second wave's
-// seven are in play.
+// (four enemies); then animation frames counted for up to `wave_seconds` once the second wave's
+// seven are in play. The count stops early when the wave's last enemy falls or the player dies:
+// what follows is the stage's end panel, not the wave.
 async function second_wave_fps(url) {
   return with_phone(async ({ page }) => {
     await page.goto(`${url}?autoplay=1&map=1&stage=11`, { waitUntil: 'load', timeout: 120_000 });
@@ -84,14 +85,21 @@ async function second_wave_fps(url) {
     const count = () => page.evaluate(() => [window.tharvosBench.frames, performance.now()]);
     const [frames_before, at_before] = await count();
     const busy_before = (await page.metrics()).TaskDuration;
-    await sleep(wave_seconds * 1000);
-    const busy_after = (await page.metrics()).TaskDuration;
-    const [frames_after, at_after] = await count();
-    const state = await game_state(page);
-    const frames = frames_after - frames_before;
+    let last = { frames: frames_before, at: at_before, busy: busy_before };
+    let state = await game_state(page);
+    const in_wave = (s) => s.statics.EnemySpawner.RandVal > 0 && object_at(s, 'failpaenl')?.live !== true;
+    while (last.at - at_before < wave_seconds * 1000 && in_wave(state)) {
+      await sleep(1000);
+      const busy = (await page.metrics()).TaskDuration;
+      const [frames, at] = await count();
+      state = await game_state(page);
+      if (in_wave(state)) last = { frames, at, busy };
+    }
+    const frames = last.frames - frames_before;
     return {
-      fps: frames / ((at_after - at_before) / 1000),
-      page_ms: ((busy_after - busy_before) * 1000) / Math.max(1, frames),
+      fps: frames / Math.max(0.001, (last.at - at_before) / 1000),
+      seconds: (last.at - at_before) / 1000,
+      page_ms: ((last.busy - busy_before) * 1000) / Math.max(1, frames),
       left: state.statics.EnemySpawner.RandVal,
       failed: object_at(state, 'failpaenl')?.live === true,
     };
@@ -126,7 +134,7 @@ try {
               `(${ms.map((value) => value.toFixed(0)).join(', ')}; the page's files all in by ` +
               `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
   const wave = await second_wave_fps(url);
-  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave_seconds} s, ` +
+  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave.seconds.toFixed(1)} s of it, ` +
               `the page's thread busy ${wave.page_ms.toFixed(1)} ms a frame ` +
               `(${wave.left} enemies left at the end${wave.failed ? ', the player dead by then' : ''}) [goal >= 30]`);
   console.log(`load average ${loadavg().map((value) => value.toFixed(1)).join(' ')}: the machine's other work slows ` +
