@@ -1,7 +1,10 @@
-// Whole frames of each map in its second wave, drawn as the window draws them: SDL's offscreen
-// driver on Mesa's software renderer, 1280×720, no vsync. Each frame is the engine's step and
-// the drawing, finished on the GPU before the clock stops. The autoplay bot fights the wave, so
-// the frames carry shots, tracers, sparks and enemies firing back; the player cannot die.
+// Whole frames drawn as the window draws them: SDL's offscreen driver on Mesa's software
+// renderer, 1280×720, no vsync. Each frame is the engine's step and the drawing, finished on the
+// GPU before the clock stops.
+// - Each map in its second wave: the autoplay bot fights the wave, so the frames carry shots,
+//   tracers, sparks and enemies firing back; the player cannot die.
+// - The menu's screens, whose UI alone fills the frame: the first launch's privacy notice and
+//   language panel over the menu, the gun shop, a stage list.
 //
 // `--cores N` keeps the whole run, and the renderer's threads with it, on N of the machine's
 // cores (as `taskset` would): `bench_renderer --cores 2` is a two-core device.
@@ -25,6 +28,8 @@
 
 #include "app/autoplay_bot.hpp"
 #include "engine/host/desktop_host.hpp"
+#include "engine/store/store.hpp"
+#include "game/frontend/menu_manager.hpp"
 #include "platform/fps/player.hpp"
 
 namespace {
@@ -101,15 +106,9 @@ private:
     std::unique_ptr<AutoplayBot> bot_;
 };
 
-void BM_SecondWaveDrawn(benchmark::State& state) {
-    const auto map = static_cast<int32_t>(state.range(0));
-    const auto level = static_cast<int32_t>(state.range(1));
-    DrawnStage stage(map, level);
-    if (!stage.error().empty()) {
-        state.SkipWithError(stage.error().c_str());
-        return;
-    }
-    DesktopHost& host = stage.host();
+// Runs the benchmark's frames on `host`, and reports their pace by the wall clock and their cost
+// in CPU time.
+void measure_frames(benchmark::State& state, DesktopHost& host) {
     std::vector<double> frame_ms;
     const double cpu_before = process_cpu_ms();
     for (auto _ : state) {
@@ -129,7 +128,18 @@ void BM_SecondWaveDrawn(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["worst_ms"] = frame_ms.back();
     state.counters["cores"] = cores_in_use();
-    state.counters["enemies"] = static_cast<double>(host.engine().world().find_all_live<npc::Health>().size());
+}
+
+void BM_SecondWaveDrawn(benchmark::State& state) {
+    const auto map = static_cast<int32_t>(state.range(0));
+    const auto level = static_cast<int32_t>(state.range(1));
+    DrawnStage stage(map, level);
+    if (!stage.error().empty()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    measure_frames(state, stage.host());
+    state.counters["enemies"] = static_cast<double>(stage.host().engine().world().find_all_live<npc::Health>().size());
 }
 // Each map at the level a launch starts on, then at the lowest and the highest; the same five
 // seconds of the fight every time, so each level draws the same frames.
@@ -139,6 +149,62 @@ BENCHMARK(BM_SecondWaveDrawn)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(300);
+
+// The menu's screens, each on a store of its own.
+enum class MenuScreen { FirstLaunch, GunShop, StageList };
+
+class DrawnMenu {
+public:
+    explicit DrawnMenu(MenuScreen screen) : data_dir_("renderer-menu") {
+        Registry::global().reset_statics();
+        DesktopOptions desktop;
+        desktop.fixed_step = true;
+        desktop.vsync = false;
+        desktop.font_file = font_file();
+        host_ = DesktopHost::open(bench::engine_options(data_dir_, 7), std::nullopt, desktop, error_);
+        if (!host_) return;
+        Engine& engine = host_->engine();
+        if (screen != MenuScreen::FirstLaunch) {
+            // A returning player past the first-run panels, the day's reward claimed a moment ago.
+            engine.store().set_int("panel", 1);
+            engine.store().set_int("lang", 1);
+            engine.store().set_text("LastRewardTime", "2026-01-01T12:00:00.0000000+00:00");
+            engine.store().set_int("LastReward", 1);
+        }
+        error_ = engine.load_now("MainMenu");
+        if (!error_.empty()) return;
+        auto* menu = engine.world().find_first_live<MenuManager>();
+        if (screen == MenuScreen::GunShop) menu->LoadGuns();
+        if (screen == MenuScreen::StageList) {
+            menu->Play();
+            menu->LoadFirstMap();
+        }
+        host_->run_frame();  // the first frame builds the programs and the texts' pictures
+    }
+
+    const std::string& error() const { return error_; }
+    DesktopHost& host() { return *host_; }
+
+private:
+    bench::ScratchDir data_dir_;
+    std::string error_;
+    std::unique_ptr<DesktopHost> host_;
+};
+
+void BM_MenuDrawn(benchmark::State& state) {
+    DrawnMenu menu(static_cast<MenuScreen>(state.range(0)));
+    if (!menu.error().empty()) {
+        state.SkipWithError(menu.error().c_str());
+        return;
+    }
+    measure_frames(state, menu.host());
+}
+BENCHMARK(BM_MenuDrawn)
+    ->ArgName("screen")  // 0 the first launch's panels, 1 the gun shop, 2 a stage list
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(200);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/render/shaders.hpp"
 #include "engine/render/shadow_pass.hpp"
 #include "engine/render/text_pictures.hpp"
+#include "engine/render/ui_quads.hpp"
 #include "engine/ui/text.hpp"
 
 namespace tharvos {
@@ -32,7 +33,6 @@ constexpr GLint kShadowTextureUnit = 1;
 // Cells of the sky's grid: fine enough that its blended colours follow the gradient.
 constexpr int kSkyColumns = 8;
 constexpr int kSkyRows = 24;
-constexpr int kTextStyle = 100;
 // The share of the depths in front of the world that the gun in the player's hands is drawn in.
 constexpr float kHeldDepths = 1.0f / 32.0f;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
@@ -70,15 +70,6 @@ glm::mat4 depth_slice(float near, float far) {
     m[2][2] = far - near;
     m[3][2] = far + near - 1.0f;
     return m;
-}
-
-void push_quad(std::vector<float>& out, const ScreenBox& box, Color color, float style, Vec2 uv_max = {1.0f, 1.0f}) {
-    const Vec2 size = box.max - box.min;
-    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-    for (const auto& corner : corners) {
-        out.insert(out.end(), {box.min.x + size.x * corner[0], box.min.y + size.y * corner[1], corner[0] * uv_max.x,
-                               corner[1] * uv_max.y, color.r, color.g, color.b, color.a, style, size.x, size.y});
-    }
 }
 
 }  // namespace
@@ -402,12 +393,12 @@ void GlRenderer::draw_instances(const InstanceLists& lists) {
 }
 
 std::string GlRenderer::ui_defines(std::size_t slot) {
-    return fmt::format("#define UI_STYLE {}\n", slot == kUiLooks - 1 ? kTextStyle : static_cast<int>(slot));
+    return fmt::format("#define UI_STYLE {}\n", slot == kUiLooks - 1 ? kUiTextLook : static_cast<int>(slot));
 }
 
 uint32_t GlRenderer::ui_program(int style) {
     // Texts take the slot after the last SpriteStyle; an unknown style draws as a plain box.
-    const std::size_t slot = style == kTextStyle                                ? kUiLooks - 1
+    const std::size_t slot = style == kUiTextLook                                ? kUiLooks - 1
                              : style >= 0 && std::size_t(style) < kUiLooks - 1 ? std::size_t(style)
                                                                                 : 0;
     uint32_t& program = ui_programs_[slot];
@@ -423,102 +414,92 @@ uint32_t GlRenderer::ui_program(int style) {
 
 namespace {
 
-// A plain, fully opaque box over the whole screen hides everything drawn before it.
-bool hides_screen(const UiItem& item, const ScreenBox& screen) {
-    const auto covers = [&](const ScreenBox& box) {
-        return box.min.x <= screen.min.x && box.min.y <= screen.min.y && box.max.x >= screen.max.x &&
-               box.max.y >= screen.max.y;
-    };
-    return item.kind == UiItem::Kind::Box && item.style == SpriteStyle::Plain && item.color.a >= 1.0f &&
-           item.fill >= 1.0f && covers(item.box) && covers(item.clip);
+// The crosshair's four arms, drawn under the rest of the UI.
+void push_crosshair(std::vector<UiItem>& out, int width, int height) {
+    const Vec2 c{width * 0.5f, height * 0.5f};
+    const float arm = std::max(6.0f, height / 60.0f), gap = arm * 0.6f, thick = std::max(2.0f, height / 360.0f);
+    const ScreenBox screen{{0, 0}, {float(width), float(height)}};
+    for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+        const Vec2 a = c + dir * gap, b = c + dir * (gap + arm);
+        const Vec2 lo = glm::min(a, b) - Vec2{thick * 0.5f}, hi = glm::max(a, b) + Vec2{thick * 0.5f};
+        out.push_back({UiItem::Kind::Box, {lo, hi}, screen, Color{1.0f, 1.0f, 1.0f, 0.9f}});
+    }
+}
+
+void push_quad(std::vector<float>& out, const UiQuad& quad) {
+    const Vec2 size = quad.box.max - quad.box.min;
+    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : corners) {
+        const Color& c = corner[1] == 0 ? quad.top : quad.bottom;
+        out.insert(out.end(), {quad.box.min.x + size.x * corner[0], quad.box.min.y + size.y * corner[1],
+                               glm::mix(quad.uv_min.x, quad.uv_max.x, corner[0]),
+                               glm::mix(quad.uv_min.y, quad.uv_max.y, corner[1]), c.r, c.g, c.b, c.a,
+                               static_cast<float>(quad.look), quad.shape_size.x, quad.shape_size.y});
+    }
 }
 
 }  // namespace
 
 void GlRenderer::draw_ui(int width, int height, bool crosshair) {
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(ui_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, ui_buffer_);
     glEnable(GL_SCISSOR_TEST);
 
-    const ScreenBox screen{{0, 0}, {float(width), float(height)}};
-    // A software GL pays for every covered pixel, so what cannot show is not drawn at all.
-    std::size_t first = ui_items_.size();
-    while (first > 0 && !hides_screen(ui_items_[first - 1], screen)) --first;
-    if (first > 0) --first;
-    ui_vertices_.clear();
-    if (crosshair && first == 0) {
-        const Vec2 c{width * 0.5f, height * 0.5f};
-        const float arm = std::max(6.0f, height / 60.0f), gap = arm * 0.6f, thick = std::max(2.0f, height / 360.0f);
-        const Color white{1.0f, 1.0f, 1.0f, 0.9f};
-        for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
-            const Vec2 a = c + dir * gap, b = c + dir * (gap + arm);
-            const Vec2 lo = glm::min(a, b) - Vec2{thick * 0.5f}, hi = glm::max(a, b) + Vec2{thick * 0.5f};
-            push_quad(ui_vertices_, {lo, hi}, white, 0.0f);
-        }
-    }
-    // Everything goes into one buffer, then is drawn in order: quads of one look in runs of
-    // one draw each, a text (with its own texture), a change of look or of clip ending a run.
-    struct Step {
-        std::size_t end_vertex;
-        uint32_t texture;
-        int style;
-        ScreenBox clip;
+    // A software GL pays for every covered pixel and every blended one, so the plan leaves out
+    // what cannot show and blends only what lets something show through.
+    ui_drawn_.clear();
+    if (crosshair) push_crosshair(ui_drawn_, width, height);
+    ui_drawn_.insert(ui_drawn_.end(), ui_items_.begin(), ui_items_.end());
+    const auto picture_of = [this](const UiItem& item) -> std::optional<LabelPicture> {
+        const Vec2 size = item.box.max - item.box.min;
+        const TextPicture& pic = texts_->picture(*item.text, static_cast<int>(std::lround(item.pixel_size)),
+                                                 static_cast<int>(std::max(1.0f, size.x)));
+        if (!pic.texture || pic.ink_width == 0) return std::nullopt;
+        const Vec2 pic_size{static_cast<float>(pic.width), static_cast<float>(pic.height)};
+        static constexpr float kAlign[] = {0.0f, 0.5f, 1.0f};
+        const Vec2 slack = size - pic_size;
+        const Vec2 min = item.box.min + Vec2{slack.x * kAlign[static_cast<int>(item.text->align())],
+                                             slack.y * kAlign[static_cast<int>(item.text->valign())]};
+        const Vec2 ink_min = Vec2{std::round(min.x), std::round(min.y)} + Vec2{float(pic.ink_x), float(pic.ink_y)};
+        return LabelPicture{{ink_min, ink_min + Vec2{float(pic.ink_width), float(pic.ink_height)}}, pic.texture};
     };
-    std::vector<Step> steps;
-    steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, 0, 0, screen});
-    for (std::size_t i = first; i < ui_items_.size(); ++i) {
-        const UiItem& item = ui_items_[i];
-        if (item.color.a <= 0.0f) continue;
-        uint32_t texture = 0;
-        int style = kTextStyle;
-        if (item.kind == UiItem::Kind::Box) {
-            if (item.fill <= 0.0f) continue;
-            ScreenBox box = item.box;
-            box.max.x = box.min.x + (box.max.x - box.min.x) * item.fill;
-            style = static_cast<int>(item.style);
-            push_quad(ui_vertices_, box, item.color, static_cast<float>(style));
-        } else {
-            const Vec2 size = item.box.max - item.box.min;
-            const TextPicture& pic = texts_->picture(*item.text, static_cast<int>(std::lround(item.pixel_size)),
-                                                     static_cast<int>(std::max(1.0f, size.x)));
-            if (!pic.texture) continue;
-            const Vec2 pic_size{static_cast<float>(pic.width), static_cast<float>(pic.height)};
-            static constexpr float kAlign[] = {0.0f, 0.5f, 1.0f};
-            const Vec2 slack = size - pic_size;
-            const Vec2 min = item.box.min + Vec2{slack.x * kAlign[static_cast<int>(item.text->align())],
-                                                 slack.y * kAlign[static_cast<int>(item.text->valign())]};
-            const Vec2 rounded{std::round(min.x), std::round(min.y)};
-            push_quad(ui_vertices_, {rounded, rounded + pic_size}, item.color, static_cast<float>(kTextStyle));
-            texture = pic.texture;
-        }
-        steps.push_back({ui_vertices_.size() / kUiFloatsPerVertex, texture, style, item.clip});
-    }
+    plan_ui_quads(ui_drawn_, static_cast<float>(height), picture_of, ui_quads_);
+
+    // Everything goes into one buffer, then is drawn in order: quads of one look in runs of
+    // one draw each, a text (with its own texture), or a change of look, clip or blending
+    // ending a run.
+    ui_vertices_.clear();
+    for (const UiQuad& quad : ui_quads_) push_quad(ui_vertices_, quad);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(float)), ui_vertices_.data(),
                  GL_STREAM_DRAW);
-    std::size_t drawn = 0;
+    const auto same_run = [](const UiQuad& a, const UiQuad& b) {
+        return a.texture == 0 && b.texture == 0 && a.look == b.look && a.clip == b.clip && a.opaque == b.opaque;
+    };
     uint32_t in_use = 0;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
-        const bool ends_run = step.texture != 0 || i + 1 == steps.size() || steps[i + 1].texture != 0 ||
-                              steps[i + 1].style != step.style || !(steps[i + 1].clip == step.clip);
-        if (!ends_run) continue;
-        if (step.end_vertex > drawn) {
-            const uint32_t program = ui_program(step.style);
-            if (program != in_use) {
-                glUseProgram(program);
-                glUniform2f(at(program, "u_screen"), static_cast<float>(width), static_cast<float>(height));
-                in_use = program;
-            }
-            const ScreenBox& clip = step.clip;
-            glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(height - clip.max.y),
-                      static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
-            glBindTexture(GL_TEXTURE_2D, step.texture);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawn), static_cast<GLsizei>(step.end_vertex - drawn));
+    std::optional<bool> blending;
+    for (std::size_t first = 0; first < ui_quads_.size();) {
+        const UiQuad& quad = ui_quads_[first];
+        std::size_t end = first + 1;
+        while (end < ui_quads_.size() && same_run(quad, ui_quads_[end])) ++end;
+        const uint32_t program = ui_program(quad.look);
+        if (program != in_use) {
+            glUseProgram(program);
+            glUniform2f(at(program, "u_screen"), static_cast<float>(width), static_cast<float>(height));
+            in_use = program;
         }
-        drawn = step.end_vertex;
+        if (blending != !quad.opaque) {
+            blending = !quad.opaque;
+            if (*blending) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        const ScreenBox& clip = quad.clip;
+        glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(static_cast<float>(height) - clip.max.y),
+                  static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
+        glBindTexture(GL_TEXTURE_2D, quad.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
+        first = end;
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

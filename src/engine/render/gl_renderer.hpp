@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/render_targets.hpp"
+#include "engine/render/ui_quads.hpp"
 #include "engine/render/ui_view.hpp"
 #include "engine/render/world_view.hpp"
 
@@ -115,6 +116,8 @@ private:
     WorldView world_;                 // kept between frames so their lists keep their room
     InstanceLists visible_;           // the part of a list a pass can see
     std::vector<UiItem> ui_items_;
+    std::vector<UiItem> ui_drawn_;  // the crosshair, then ui_items_
+    std::vector<UiQuad> ui_quads_;
     UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
     // What the last frame gathered showed: its size, quality level, world, UI and texts.

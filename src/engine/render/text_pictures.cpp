@@ -1,5 +1,8 @@
 #include "engine/render/text_pictures.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/render/gl_api.hpp"
@@ -62,6 +65,29 @@ int TextPictures::fitted_size(const std::string& shown, int pixel_size, int widt
     return smallest;
 }
 
+namespace {
+
+// The smallest box of `rgba`'s pixels that holds every one with some alpha.
+void ink_box(const SDL_Surface& rgba, TextPicture& picture) {
+    int left = rgba.w, right = -1, top = rgba.h, bottom = -1;
+    for (int y = 0; y < rgba.h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba.pixels) + y * rgba.pitch;
+        for (int x = 0; x < rgba.w; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    picture.ink_x = right < 0 ? 0 : left;
+    picture.ink_y = right < 0 ? 0 : top;
+    picture.ink_width = right < 0 ? 0 : right - left + 1;
+    picture.ink_height = right < 0 ? 0 : bottom - top + 1;
+}
+
+}  // namespace
+
 void TextPictures::render(Entry& entry, int align) {
     TTF_Font* sized = font(fitted_size(entry.shown, std::max(1, entry.pixel_size), entry.wrap_width));
     if (!sized) return;
@@ -73,18 +99,24 @@ void TextPictures::render(Entry& entry, int align) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(drawn);
     if (!rgba) return;
-    if (!entry.picture.texture) glGenTextures(1, &entry.picture.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.picture.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    TextPicture& picture = entry.picture;
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    ink_box(*rgba, picture);
+    if (!picture.texture) glGenTextures(1, &picture.texture);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    // The quad lies on whole pixels, one texel each: the nearest texel is the filtered one.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    const auto* ink = static_cast<const uint8_t*>(rgba->pixels) + picture.ink_y * rgba->pitch + picture.ink_x * 4;
+    // An empty texture for a text that draws nothing, which is then never drawn.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, std::max(1, picture.ink_width), std::max(1, picture.ink_height), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture.ink_width > 0 ? ink : nullptr);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    entry.picture.width = rgba->w;
-    entry.picture.height = rgba->h;
     SDL_FreeSurface(rgba);
 }
 

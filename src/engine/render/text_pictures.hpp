@@ -1,6 +1,8 @@
 #pragma once
 // The UI's texts as GL textures, made with SDL2_ttf and kept while the text stays the same:
-// a text is rendered again only when what it shows, its size or its box width changes.
+// a text is rendered again only when what it shows, its size or its box width changes. A
+// texture holds only the rendered picture's inked part (a wrapped text's picture is as wide as
+// its box), so that a software GL samples no more pixels than the text covers.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,8 +15,12 @@ class Text;
 
 struct TextPicture {
     uint32_t texture = 0;
-    int width = 0;   // pixels
+    int width = 0;  // the whole picture, in pixels, which the text's alignment places
     int height = 0;
+    // The inked part that the texture holds: where in the picture, and its size; none when
+    // the text draws nothing.
+    int ink_x = 0, ink_y = 0;
+    int ink_width = 0, ink_height = 0;
 };
 
 class TextPictures {

@@ -1,0 +1,147 @@
+#include "engine/render/ui_quads.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tharvos {
+
+namespace {
+
+// The UI shader's rounded looks (shaders.cpp): their corner radius, the width of the rim in
+// which the border is drawn, and the shade from top to bottom.
+struct RoundedLook {
+    float radius;
+    float shade_top, shade_bottom;
+};
+constexpr float kRimWidth = 3.5f;
+
+std::optional<RoundedLook> rounded_look(SpriteStyle style) {
+    if (style == SpriteStyle::Button) return RoundedLook{12.0f, 1.18f, 0.82f};
+    if (style == SpriteStyle::Panel) return RoundedLook{16.0f, 1.06f, 0.94f};
+    return std::nullopt;
+}
+
+ScreenBox intersect(const ScreenBox& a, const ScreenBox& b) {
+    const Vec2 min = glm::max(a.min, b.min);
+    return {min, glm::max(min, glm::min(a.max, b.max))};
+}
+
+bool empty(const ScreenBox& box) { return box.max.x <= box.min.x || box.max.y <= box.min.y; }
+
+bool contains(const ScreenBox& outer, const ScreenBox& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.max.x >= inner.max.x &&
+           outer.max.y >= inner.max.y;
+}
+
+Color shaded(Color color, float shade) { return {color.r * shade, color.g * shade, color.b * shade, color.a}; }
+
+// Builds one item's quads, and notes the boxes of pixels that they paint over wholly.
+class ItemQuads {
+public:
+    ItemQuads(std::vector<UiQuad>& out, std::vector<ScreenBox>& covers) : out_(out), covers_(covers) {}
+
+    void plain(const UiItem& item, const ScreenBox& box, const ScreenBox& clip) {
+        const bool opaque = item.style == SpriteStyle::Plain && item.color.a >= 1.0f;
+        out_.push_back({box, Vec2{0.0f}, Vec2{1.0f}, box.max - box.min, item.color, item.color,
+                        static_cast<int>(item.style), 0, clip, opaque});
+        if (opaque) cover(box, clip);
+    }
+
+    // A rounded look cut on a grid: the rim's corners and edge strips keep the shape's sums,
+    // and the inside, where the border and the edge's smoothing do not reach, is plain.
+    void rounded(const UiItem& item, const ScreenBox& box, const ScreenBox& clip, const RoundedLook& look) {
+        const Vec2 size = box.max - box.min;
+        const float radius = std::min(look.radius, std::min(size.x, size.y) * 0.5f);
+        if (radius < kRimWidth) {  // all rim
+            out_.push_back({box, Vec2{0.0f}, Vec2{1.0f}, size, item.color, item.color, static_cast<int>(item.style), 0,
+                            clip, false});
+            return;
+        }
+        const float xs[] = {box.min.x, box.min.x + kRimWidth, box.min.x + radius, box.max.x - radius,
+                            box.max.x - kRimWidth, box.max.x};
+        const float ys[] = {box.min.y, box.min.y + kRimWidth, box.min.y + radius, box.max.y - radius,
+                            box.max.y - kRimWidth, box.max.y};
+        const auto cell = [&](int x0, int y0, int x1, int y1) { return ScreenBox{{xs[x0], ys[y0]}, {xs[x1], ys[y1]}}; };
+        // The inside: a band across the middle, and caps above and below it between the corners.
+        const bool opaque = item.color.a >= 1.0f;
+        for (const ScreenBox& part : {cell(1, 2, 4, 3), cell(2, 1, 3, 2), cell(2, 3, 3, 4)}) {
+            if (empty(part)) continue;
+            const auto shade_at = [&](float y) {
+                return glm::mix(look.shade_top, look.shade_bottom, (y - box.min.y) / size.y);
+            };
+            out_.push_back({part, Vec2{0.0f}, Vec2{1.0f}, part.max - part.min, shaded(item.color, shade_at(part.min.y)),
+                            shaded(item.color, shade_at(part.max.y)), static_cast<int>(SpriteStyle::Plain), 0, clip,
+                            opaque});
+            if (opaque) cover(part, clip);
+        }
+        // The rim: four corners, and the strips along the edges between them.
+        for (const ScreenBox& part : {cell(0, 0, 2, 2), cell(3, 0, 5, 2), cell(0, 3, 2, 5), cell(3, 3, 5, 5),
+                                      cell(2, 0, 3, 1), cell(2, 4, 3, 5), cell(0, 2, 1, 3), cell(4, 2, 5, 3)}) {
+            if (empty(part)) continue;
+            out_.push_back({part, (part.min - box.min) / size, (part.max - box.min) / size, size, item.color,
+                            item.color, static_cast<int>(item.style), 0, clip, false});
+        }
+    }
+
+    void text(const UiItem& item, const LabelPicture& picture, const ScreenBox& clip) {
+        const ScreenBox& box = picture.box;
+        out_.push_back({box, Vec2{0.0f}, Vec2{1.0f}, box.max - box.min, item.color, item.color, kUiTextLook,
+                        picture.texture, clip, false});
+    }
+
+private:
+    void cover(const ScreenBox& box, const ScreenBox& clip) {
+        const ScreenBox covered = intersect(box, clip);
+        if (!empty(covered)) covers_.push_back(covered);
+    }
+
+    std::vector<UiQuad>& out_;
+    std::vector<ScreenBox>& covers_;
+};
+
+}  // namespace
+
+ScreenBox scissor_box(const ScreenBox& clip, float screen_height) {
+    // As glScissor is called: whole pixels from the bottom left, the size cut down to whole
+    // pixels apart from the corner's own rounding.
+    const float left = std::trunc(clip.min.x), from_bottom = std::trunc(screen_height - clip.max.y);
+    const float width = std::trunc(clip.max.x - clip.min.x), height = std::trunc(clip.max.y - clip.min.y);
+    return {{left, screen_height - from_bottom - height}, {left + width, screen_height - from_bottom}};
+}
+
+void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const PictureOf& picture_of,
+                   std::vector<UiQuad>& out) {
+    out.clear();
+    // From the top of the drawing down, so that what covers an item is known when it is met;
+    // each item's quads are then turned back into drawing order.
+    std::vector<ScreenBox> covers;
+    ItemQuads quads(out, covers);
+    const auto hidden = [&covers](const ScreenBox& box) {
+        return std::any_of(covers.begin(), covers.end(), [&box](const ScreenBox& cover) { return contains(cover, box); });
+    };
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (item->color.a <= 0.0f) continue;
+        const ScreenBox clip = scissor_box(item->clip, screen_height);
+        if (empty(clip) || hidden(clip)) continue;
+        const std::size_t first = out.size();
+        if (item->kind == UiItem::Kind::Box) {
+            if (item->fill <= 0.0f) continue;
+            ScreenBox box = item->box;
+            box.max.x = box.min.x + (box.max.x - box.min.x) * item->fill;
+            const ScreenBox shown = intersect(box, clip);
+            if (empty(shown) || hidden(shown)) continue;
+            if (const auto look = rounded_look(item->style)) quads.rounded(*item, box, clip, *look);
+            else quads.plain(*item, box, clip);
+        } else {
+            const std::optional<LabelPicture> picture = picture_of(*item);
+            if (!picture) continue;
+            const ScreenBox shown = intersect(picture->box, clip);
+            if (empty(shown) || hidden(shown)) continue;
+            quads.text(*item, *picture, clip);
+        }
+        std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    }
+    std::reverse(out.begin(), out.end());
+}
+
+}  // namespace tharvos
