@@ -1,5 +1,6 @@
 // The game's window process as a player starts it, offscreen on Mesa's software renderer at
-// 1280×720: launch to the first drawn menu frame (goal: 200 ms at most), the idle menu's share
+// 1280×720: launch to the first drawn menu frame (goal: 200 ms at most; from the process's start
+// until the GL has drawn all of it, as the game's --measure counts it), the idle menu's share
 // of a core with vsync on (goal: 0.3 at most, no busy loop) and resident memory during play
 // (goal: 80 MB); and the headless process's cold start to its first frame (goal: 30 ms), which
 // loads none of the window's libraries. Each run is a fresh process with a store folder of its
@@ -7,7 +8,11 @@
 // ~/.cache/mesa_shader_cache): a first launch with an empty cache takes much longer.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +20,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scratch_dir.hpp"
 
@@ -36,18 +43,49 @@ double children_cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The environment the game runs in: this one's, offscreen, without a display.
+std::vector<std::string> offscreen_environment() {
+    std::vector<std::string> out;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") && !text.starts_with("SDL_VIDEODRIVER="))
+            out.emplace_back(text);
+    }
+    out.emplace_back("SDL_VIDEODRIVER=offscreen");
+    return out;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (std::string& text : texts) out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Started as a launcher starts it, straight from a spawn (no shell before it): the game counts
+// its first frame from its process's start, whatever ran in it before the exec included.
 ProcessRun run_game(const std::string& args) {
     tharvos::bench::ScratchDir dir("window");
     const std::string out = (dir.path() / "out").string();
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen '" THARVOS_BINARY
-                                "' --quiet --seed 1 --data-dir '" + (dir.path() / "data").string() + "' " + args +
-                                " >'" + out + "' 2>/dev/null </dev/null";
+    std::vector<std::string> argv = {THARVOS_BINARY, "--quiet", "--seed", "1", "--data-dir", (dir.path() / "data").string()};
+    std::istringstream words(args);
+    for (std::string word; words >> word;) argv.push_back(word);
+    std::vector<std::string> env = offscreen_environment();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     ProcessRun run;
     const double cpu_before = children_cpu_seconds();
     const auto start = Clock::now();
-    run.ok = std::system(command.c_str()) == 0;
+    pid_t pid = 0;
+    int status = 0;
+    run.ok = posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers(argv).data(), pointers(env).data()) == 0 &&
+             waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.wall_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     run.cpu_seconds = children_cpu_seconds() - cpu_before;
+    posix_spawn_file_actions_destroy(&files);
     std::ostringstream text;
     text << std::ifstream(out).rdbuf();
     run.measure = nlohmann::json::parse(text.str(), nullptr, false);

@@ -116,11 +116,15 @@ std::function<std::unique_ptr<tharvos::Notifier>()> desktop_notifier() {
 }
 #endif  // the desktop's
 
+// `start` is what the game does first with the engine; the window's host does it on its own
+// worker, the others here once the engine is made.
 HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions engine_options,
-                     std::optional<std::chrono::sys_seconds> fixed_clock) {
+                     std::optional<std::chrono::sys_seconds> fixed_clock,
+                     const std::function<void(tharvos::Engine&)>& start) {
     HostChoice choice;
     if (options.headless) {
         choice.host = std::make_unique<tharvos::HeadlessHost>(std::move(engine_options), fixed_clock);
+        start(choice.host->engine());
         return choice;
     }
 #ifdef __EMSCRIPTEN__  // the node program of the web build
@@ -138,6 +142,7 @@ HostChoice make_host(const tharvos::CommandLine& options, tharvos::EngineOptions
     if (options.window) std::tie(desktop.width, desktop.height) = *options.window;
     desktop.font_file = font_file();
     desktop.notifier = desktop_notifier();
+    desktop.start_engine = start;
     auto host = tharvos::DesktopHost::open(std::move(engine_options), fixed_clock, desktop, choice.error);
     choice.desktop = host.get();
     choice.host = std::move(host);
@@ -184,21 +189,24 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
         std::string error;
         return tharvos::load_scene(dir, first_scene, error);
     });
-    HostChoice choice = make_host(options, std::move(engine_options), fixed_clock);
+    std::string load_error;
+    const auto start = [&](tharvos::Engine& engine) {
+        // The seed and a fixed clock are in the log so any run can be replayed with --seed.
+        engine.log().write(fmt::format("Seed {}", seed));
+        if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
+        if (options.ads_off) engine.log().write("No ad network can be reached this run (--ads off)");
+        if (options.map) {
+            tharvos::MenuManager::CheckMap = *options.map;
+            tharvos::MenuManager::Checkstage = *options.stage;
+        }
+        engine.adopt_scene(first_scene, first_scene_read.get());
+        load_error = engine.load_now(first_scene);
+    };
+    HostChoice choice = make_host(options, std::move(engine_options), fixed_clock, start);
     if (!choice.host) return fail(kFailed, choice.error);
     tharvos::Host* host = choice.host.get();
     tharvos::Engine& engine = host->engine();
-    // The seed and a fixed clock are in the log so any run can be replayed with --seed.
-    engine.log().write(fmt::format("Seed {}", seed));
-    if (fixed_clock) engine.log().write(fmt::format("Device clock fixed at {}", tharvos::format_utc(*fixed_clock)));
-    if (options.ads_off) engine.log().write("No ad network can be reached this run (--ads off)");
-
-    if (options.map) {
-        tharvos::MenuManager::CheckMap = *options.map;
-        tharvos::MenuManager::Checkstage = *options.stage;
-    }
-    engine.adopt_scene(first_scene, first_scene_read.get());
-    if (auto load_error = engine.load_now(first_scene); !load_error.empty())
+    if (!load_error.empty())
         // The log has already put the line on stderr unless it was told to keep quiet.
         return options.quiet ? fail(kFailed, load_error) : kFailed;
     if (options.script) {

@@ -107,6 +107,23 @@ TEST_P(Lifecycle, GoesToTheBackgroundAndComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Lifecycle, ::testing::ValuesIn(kLifecycle));
 
+// What the game does first with its engine (the first scene) is done, once, by the time the
+// window is open: the host does it while the GL driver loads.
+TEST(DesktopStart, TheEngineIsStartedBeforeTheWindowIsOpen) {
+    testing::TempDir dir;
+    DesktopOptions options;
+    int starts = 0;
+    options.start_engine = [&starts](Engine& engine) {
+        ++starts;
+        EXPECT_EQ(engine.load_now("MainMenu"), "");
+    };
+    std::string error;
+    const auto host = testing::open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error, options);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(host->engine().scene_name(), "MainMenu");
+}
+
 TEST_F(Desktop, ClosingTheWindowQuits) {
     push_window(SDL_WINDOWEVENT_CLOSE);
     host->run_frames(1);

@@ -1,6 +1,7 @@
 // The renderer's programs on Mesa's GL, in the desktop host's offscreen window: the renderer
 // asks the GL to build them without waiting, so a program that does not build must still be
-// reported, by the shader's name, once the renderer is asked whether it is ready.
+// reported, by the shader's name, once the renderer is asked whether it is ready. And the world
+// is drawn only where the UI lets it show.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -56,6 +57,29 @@ TEST_P(Programs, AreReportedWhenTheRendererIsAsked) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Programs, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A panel that hides the whole screen (the menu's) leaves the world beneath it undrawn, its
+// programs unbuilt; a map's HUD lets it show. The launch level shades wherever it draws a world.
+struct WorldCase {
+    const char* scene;
+    bool world_drawn;
+};
+
+const WorldCase kWorlds[] = {{"MainMenu", false}, {"IndustryScene", true}};
+
+class World : public Renderer, public ::testing::WithParamInterface<WorldCase> {};
+
+TEST_P(World, IsDrawnOnlyWhereTheUiLetsItShow) {
+    const WorldCase& c = GetParam();
+    Engine& engine = host->engine();
+    ASSERT_EQ(engine.load_now(c.scene), "");
+    GlRenderer renderer("#version 330 core", kWindowFont);
+    renderer.draw(engine, 1280, 720, PointerLook{});
+    EXPECT_EQ(renderer.drew_shadows(), c.world_drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, World, ::testing::ValuesIn(kWorlds),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace tharvos

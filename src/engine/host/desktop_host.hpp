@@ -10,6 +10,7 @@
 
 namespace tharvos {
 
+class Engine;
 class Notifier;
 struct EngineOptions;
 
@@ -29,6 +30,9 @@ struct DesktopOptions {
     std::function<std::unique_ptr<Notifier>()> notifier;
     // A person plays (no script, bot or measurement): full-screen ads wait for their close control.
     bool person_plays = false;
+    // What the game does first with its engine (its first scene), done on the worker that makes
+    // the engine while the window's GL driver loads; open() returns once it is done.
+    std::function<void(Engine&)> start_engine;
 };
 
 // Frame times as the measurement reports them.
@@ -36,7 +40,7 @@ struct FrameStats {
     uint64_t frames = 0;
     double mean_ms = 0.0;
     double p99_ms = 0.0;
-    double first_frame_ms = 0.0;  // from the process's start to the first frame presented
+    double first_frame_ms = 0.0;  // from the process's start until the first frame is all drawn
 };
 
 // Runs the game in an SDL2 window drawn with OpenGL 3.3 core (or, with SDL_VIDEODRIVER=
@@ -59,8 +63,8 @@ public:
     virtual int pixel_height() const = 0;
     virtual FrameStats stats() const = 0;
 
-    // When the program's own code began, before main; first_frame_ms counts from here. The
-    // executable's libraries are loaded by then, the window module's are not.
+    // When the process started (its exec, and the loading of the executable's libraries, are
+    // after it); first_frame_ms counts from here.
     static std::chrono::steady_clock::time_point process_start();
 };
 

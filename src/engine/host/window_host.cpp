@@ -119,10 +119,13 @@ std::unique_ptr<WindowHost> WindowHost::open(EngineOptions engine_options,
     host->services_ = std::make_unique<DesktopServices>(
         fixed_clock, host->options_.person_plays, host->options_.notifier ? host->options_.notifier() : nullptr);
     // The engine needs nothing of the window, and its store waits on the disk (a first run makes
-    // it and syncs it there): it is made on a worker while the GL driver loads. On a failure
-    // below it is waited for and goes before the host.
-    auto engine = std::async(std::launch::async, [&engine_options, services = host->services_->services()] {
-        return std::make_unique<Engine>(std::move(engine_options), services);
+    // it and syncs it there): it is made and started (its first scene loaded) on a worker while
+    // the GL driver loads. On a failure below it is waited for and goes before the host.
+    auto engine = std::async(std::launch::async, [&engine_options, services = host->services_->services(),
+                                                   start = std::move(host->options_.start_engine)] {
+        auto made = std::make_unique<Engine>(std::move(engine_options), services);
+        if (start) start(*made);
+        return made;
     });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("window: {}", SDL_GetError());
@@ -371,6 +374,9 @@ void WindowHost::present() {
     if (drawn_) {
         renderer_->end_frame();
         SDL_GL_SwapWindow(screen_.window);
+        // A software GL draws a frame on its own threads after the swap has returned (and an
+        // offscreen swap shows nothing): the first frame is there once all its pixels are.
+        if (!first_frame_done_) glFinish();
     }
     if (paced()) wait_for_refresh();
     if (!drawn_) return;

@@ -37,6 +37,18 @@ constexpr int kSkyRows = 24;
 constexpr float kHeldDepths = 1.0f / 32.0f;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
+// Whether the UI puts a plain, fully opaque box over the whole screen (the menu's panels):
+// then nothing of the world beneath it could show.
+bool ui_hides_world(const std::vector<UiItem>& items, int width, int height) {
+    const auto covers = [width, height](const ScreenBox& box) {
+        return box.min.x <= 0.0f && box.min.y <= 0.0f && box.max.x >= float(width) && box.max.y >= float(height);
+    };
+    return std::any_of(items.begin(), items.end(), [&covers](const UiItem& item) {
+        return item.kind == UiItem::Kind::Box && item.style == SpriteStyle::Plain && item.color.a >= 1.0f &&
+               item.fill >= 1.0f && covers(item.box) && covers(item.clip);
+    });
+}
+
 uint32_t compile_stage(GLenum kind, const std::string& source) {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -254,7 +266,9 @@ bool GlRenderer::same_texts() const {
 
 void GlRenderer::render(Engine& engine, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
-    if (world_.has_camera) {
+    // Under a panel that hides the whole screen (the menu's) the world would be drawn for
+    // nobody: a software GL's full-screen sky, and its programs on the first frame.
+    if (world_.has_camera && !ui_hides_world(ui_items_, width, height)) {
         draw_world(engine.quality().current(), width, height);
     } else {
         shadows_drawn_ = false;
