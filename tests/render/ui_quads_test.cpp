@@ -1,7 +1,7 @@
 // The UI's quads as planned for the GL: items that later opaque ones cover are left out (and
 // a covered label's picture is never made), and a rounded button or panel cut into a plain
 // inside and a shaped rim paints every pixel of its box once, with the colour and shape the
-// whole box would have had there.
+// whole box would have had there; what a later opaque box hides of an item is cut away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,56 +148,92 @@ void PrintTo(const RoundedCase& c, std::ostream* os) { *os << c.what; }
 
 class RoundedLooks : public ::testing::TestWithParam<RoundedCase> {};
 
+// Checks that `quads` (one item's) paint each pixel of the item's box once, but those inside
+// `covered`, with the colour and shape coordinates the whole box would have had there.
+void expect_painted_as_the_whole_box(const UiItem& item, const std::vector<UiQuad>& quads,
+                                     const ScreenBox& covered = {}) {
+    const RoundedShader shader = item.style == SpriteStyle::Button ? RoundedShader{12.0f, 1.18f, 0.82f}
+                                                                   : RoundedShader{16.0f, 1.06f, 0.94f};
+    ScreenBox whole = item.box;
+    whole.max.x = whole.min.x + (whole.max.x - whole.min.x) * item.fill;
+    const Vec2 size = whole.max - whole.min;
+    const auto inside = [](const ScreenBox& box, float x, float y) {
+        return x >= box.min.x && x < box.max.x && y >= box.min.y && y < box.max.y;
+    };
+    int plain_pixels = 0, hidden_pixels = 0, hidden_painted = 0;
+    for (float y = std::floor(whole.min.y) + 0.5f; y < whole.max.y + 1.0f; y += 1.0f)
+        for (float x = std::floor(whole.min.x) + 0.5f; x < whole.max.x + 1.0f; x += 1.0f) {
+            const Vec2 centre{x, y};
+            int painted = 0;
+            for (const UiQuad& quad : quads) {
+                if (!inside(quad.box, x, y)) continue;
+                ++painted;
+                const Vec2 t = (centre - quad.box.min) / (quad.box.max - quad.box.min);
+                const Vec2 whole_uv = (centre - whole.min) / size;
+                if (item.style == SpriteStyle::Plain) {
+                    EXPECT_NEAR(quad.top.g, item.color.g, 1e-6f);
+                    EXPECT_NEAR(quad.bottom.g, item.color.g, 1e-6f);
+                } else if (quad.look == static_cast<int>(SpriteStyle::Plain)) {
+                    ++plain_pixels;
+                    EXPECT_TRUE(shader.plain_at(centre - (whole.min + whole.max) * 0.5f, size))
+                        << "a plain quad at the rim, at " << x << ", " << y;
+                    const float green = glm::mix(quad.top.g, quad.bottom.g, t.y);
+                    EXPECT_NEAR(green, item.color.g * shader.shade(whole_uv.y), 1e-4f) << "at " << x << ", " << y;
+                    EXPECT_EQ(quad.opaque, item.color.a >= 1.0f);
+                } else {
+                    EXPECT_EQ(quad.look, static_cast<int>(item.style));
+                    const Vec2 uv = glm::mix(quad.uv_min, quad.uv_max, t);
+                    EXPECT_NEAR(uv.x, whole_uv.x, 1e-4f);
+                    EXPECT_NEAR(uv.y, whole_uv.y, 1e-4f);
+                    EXPECT_EQ(quad.shape_size, size);
+                    EXPECT_NEAR(glm::mix(quad.top.g, quad.bottom.g, t.y), item.color.g, 1e-6f);
+                    EXPECT_FALSE(quad.opaque);
+                }
+            }
+            if (inside(whole, x, y) && inside(covered, x, y)) {
+                ASSERT_LE(painted, 1) << "at " << x << ", " << y;  // the cover paints over it anyway
+                hidden_painted += painted;
+                ++hidden_pixels;
+            } else {
+                ASSERT_EQ(painted, inside(whole, x, y) ? 1 : 0) << "at " << x << ", " << y;
+            }
+        }
+    // Slivers of a quad under the cover may be left uncut; the bulk of it is not drawn.
+    EXPECT_LE(hidden_painted, hidden_pixels / 10);
+    // The inside, where it can be had, is most of a large box.
+    if (size.x > 100.0f && size.y > 50.0f && covered == ScreenBox{}) {
+        EXPECT_GT(plain_pixels, size.x * size.y * 0.8f);
+    }
+}
+
 // Every pixel of the box is painted by exactly one quad; a plain quad only where the shader
 // would draw the plain shaded colour, with that colour; a shaped quad with the shape's
 // coordinates of the whole box.
 TEST_P(RoundedLooks, PaintEachPixelOnceAsTheWholeBoxWould) {
     const RoundedCase& c = GetParam();
     const UiItem item = box(c.box, c.alpha, c.style, kScreen, c.fill);
-    const RoundedShader shader = c.style == SpriteStyle::Button ? RoundedShader{12.0f, 1.18f, 0.82f}
-                                                                : RoundedShader{16.0f, 1.06f, 0.94f};
-    const std::vector<UiQuad> quads = plan({item});
-    ScreenBox whole = c.box;
-    whole.max.x = whole.min.x + (whole.max.x - whole.min.x) * c.fill;
-    const Vec2 size = whole.max - whole.min;
-    int plain_pixels = 0;
-    for (float y = std::floor(whole.min.y) + 0.5f; y < whole.max.y + 1.0f; y += 1.0f)
-        for (float x = std::floor(whole.min.x) + 0.5f; x < whole.max.x + 1.0f; x += 1.0f) {
-            const Vec2 centre{x, y};
-            const bool in_box = x >= whole.min.x && x < whole.max.x && y >= whole.min.y && y < whole.max.y;
-            int painted = 0;
-            for (const UiQuad& quad : quads) {
-                if (x < quad.box.min.x || x >= quad.box.max.x || y < quad.box.min.y || y >= quad.box.max.y) continue;
-                ++painted;
-                const Vec2 t = (centre - quad.box.min) / (quad.box.max - quad.box.min);
-                const Vec2 whole_uv = (centre - whole.min) / size;
-                if (quad.look == static_cast<int>(SpriteStyle::Plain)) {
-                    ++plain_pixels;
-                    EXPECT_TRUE(shader.plain_at(centre - (whole.min + whole.max) * 0.5f, size))
-                        << "a plain quad at the rim, at " << x << ", " << y;
-                    const float green = glm::mix(quad.top.g, quad.bottom.g, t.y);
-                    EXPECT_NEAR(green, item.color.g * shader.shade(whole_uv.y), 1e-4f) << "at " << x << ", " << y;
-                    EXPECT_EQ(quad.opaque, c.alpha >= 1.0f);
-                } else {
-                    EXPECT_EQ(quad.look, static_cast<int>(c.style));
-                    const Vec2 uv = glm::mix(quad.uv_min, quad.uv_max, t);
-                    EXPECT_NEAR(uv.x, whole_uv.x, 1e-4f);
-                    EXPECT_NEAR(uv.y, whole_uv.y, 1e-4f);
-                    EXPECT_EQ(quad.shape_size, size);
-                    EXPECT_EQ(quad.top, item.color);
-                    EXPECT_FALSE(quad.opaque);
-                }
-            }
-            ASSERT_EQ(painted, in_box ? 1 : 0) << "at " << x << ", " << y;
-        }
-    // The inside, where it can be had, is most of a large box.
-    if (size.x > 100.0f && size.y > 50.0f) {
-        EXPECT_GT(plain_pixels, size.x * size.y * 0.8f);
-    }
+    expect_painted_as_the_whole_box(item, plan({item}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundedLooks, ::testing::ValuesIn(kRounded),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// What a later opaque box hides of a big item is cut out of its quads, and the rest drawn as
+// the whole item would have been: a panel's rim and shaded inside, a dimmer over the screen,
+// a sign's shape.
+TEST(Cuts, LeaveOutWhatALaterOpaqueBoxHidesOfAnItem) {
+    const ScreenBox cover{{300.5f, 150.0f}, {900.0f, 400.25f}};
+    UiItem opaque = box(cover, 1.0f);
+    opaque.color.g = 0.9f;
+    for (const UiItem& under : {box({{100, 100}, {1000, 600}}, 0.8f, SpriteStyle::Panel), box(kScreen, 0.5f),
+                                box({{250, 120}, {350, 500}}, 0.5f, SpriteStyle::Button),
+                                box({{200, 100}, {500, 450}}, 1.0f, SpriteStyle::Round)}) {
+        std::vector<UiQuad> quads = plan({under, opaque});
+        ASSERT_EQ(std::count_if(quads.begin(), quads.end(), [&](const UiQuad& q) { return q.top == opaque.color; }), 1);
+        std::erase_if(quads, [&](const UiQuad& q) { return q.top == opaque.color; });
+        expect_painted_as_the_whole_box(under, quads, cover);
+    }
+}
 
 // The scissor's pixels as glScissor takes them, from the bottom left and cut to whole pixels.
 TEST(Scissor, IsTheWholePixelsTheGlLetsThrough) {

@@ -33,7 +33,42 @@ bool contains(const ScreenBox& outer, const ScreenBox& inner) {
            outer.max.y >= inner.max.y;
 }
 
+// Cutting a quad round a cover costs a few more triangles: worth it only for this many pixels.
+constexpr float kPixelsWorthCutting = 32.0f * 32.0f;
+// And no item is cut into more pieces than this.
+constexpr std::size_t kMostPieces = 64;
+
 Color shaded(Color color, float shade) { return {color.r * shade, color.g * shade, color.b * shade, color.a}; }
+
+Color mixed(const Color& a, const Color& b, float t) {
+    return {glm::mix(a.r, b.r, t), glm::mix(a.g, b.g, t), glm::mix(a.b, b.b, t), glm::mix(a.a, b.a, t)};
+}
+
+// The `part` of `quad`, with its share of the uv and of the colours from top to bottom.
+UiQuad part_of(const UiQuad& quad, const ScreenBox& part) {
+    const Vec2 size = quad.box.max - quad.box.min;
+    const Vec2 from = (part.min - quad.box.min) / size, to = (part.max - quad.box.min) / size;
+    UiQuad cut = quad;
+    cut.box = part;
+    cut.uv_min = glm::mix(quad.uv_min, quad.uv_max, from);
+    cut.uv_max = glm::mix(quad.uv_min, quad.uv_max, to);
+    cut.top = mixed(quad.top, quad.bottom, from.y);
+    cut.bottom = mixed(quad.top, quad.bottom, to.y);
+    return cut;
+}
+
+// Puts into `out` the parts of `quad` that `cover` leaves showing: the rows above and below
+// it, and beside it the pieces to its left and right.
+void cut_round(const UiQuad& quad, const ScreenBox& cover, std::vector<UiQuad>& out) {
+    const ScreenBox& q = quad.box;
+    const float top = std::max(q.min.y, cover.min.y), bottom = std::min(q.max.y, cover.max.y);
+    for (const ScreenBox& part : {ScreenBox{q.min, {q.max.x, top}}, ScreenBox{{q.min.x, bottom}, q.max},
+                                  ScreenBox{{q.min.x, top}, {cover.min.x, bottom}},
+                                  ScreenBox{{cover.max.x, top}, {q.max.x, bottom}}})
+        if (!empty(part)) out.push_back(part_of(quad, part));
+}
+
+float area(const ScreenBox& box) { return empty(box) ? 0.0f : (box.max.x - box.min.x) * (box.max.y - box.min.y); }
 
 // Builds one item's quads, and notes the boxes of pixels that they paint over wholly.
 class ItemQuads {
@@ -115,6 +150,7 @@ void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const 
     // From the top of the drawing down, so that what covers an item is known when it is met;
     // each item's quads are then turned back into drawing order.
     std::vector<ScreenBox> covers;
+    std::vector<UiQuad> pieces, cut;
     ItemQuads quads(out, covers);
     const auto hidden = [&covers](const ScreenBox& box) {
         return std::any_of(covers.begin(), covers.end(), [&box](const ScreenBox& cover) { return contains(cover, box); });
@@ -123,7 +159,7 @@ void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const 
         if (item->color.a <= 0.0f) continue;
         const ScreenBox clip = scissor_box(item->clip, screen_height);
         if (empty(clip) || hidden(clip)) continue;
-        const std::size_t first = out.size();
+        const std::size_t first = out.size(), covers_above = covers.size();
         if (item->kind == UiItem::Kind::Box) {
             if (item->fill <= 0.0f) continue;
             ScreenBox box = item->box;
@@ -139,6 +175,21 @@ void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const 
             if (empty(shown) || hidden(shown)) continue;
             quads.text(*item, *picture, clip);
         }
+        // What the covers above hide of the item's quads is not drawn either.
+        pieces.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        out.resize(first);
+        for (std::size_t c = 0; c < covers_above; ++c) {
+            cut.clear();
+            for (const UiQuad& piece : pieces) {
+                const ScreenBox hidden_part = intersect(intersect(piece.box, piece.clip), covers[c]);
+                if (area(hidden_part) >= kPixelsWorthCutting && pieces.size() + cut.size() < kMostPieces)
+                    cut_round(piece, hidden_part, cut);
+                else
+                    cut.push_back(piece);
+            }
+            pieces.swap(cut);
+        }
+        out.insert(out.end(), pieces.begin(), pieces.end());
         std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
     }
     std::reverse(out.begin(), out.end());

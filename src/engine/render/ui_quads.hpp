@@ -1,7 +1,8 @@
 #pragma once
 // The UI's items as the quads the renderer draws, planned so that a software GL shades as few
 // pixels as it can without changing a pixel of the picture:
-// - an item that later opaque items cover wholly is left out;
+// - an item that later opaque items cover wholly is left out, and the large parts of an item
+//   that a later opaque item hides are cut out of its quads;
 // - a rounded button or panel is drawn as a plain inside, whose shade runs linearly from its
 //   top to its bottom, and only its rim (corners and edge strips) with the shape's sums;
 // - what is fully opaque is drawn without blending.
