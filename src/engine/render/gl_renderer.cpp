@@ -319,7 +319,8 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     near_first(visible_, world_.eye);
     draw_instances(visible_);
     // Behind everything: only the pixels the world left empty are shaded.
-    draw_sky(world_.projection * world_.view);
+    const glm::mat4 view_projection = world_.projection * world_.view;
+    draw_sky(view_projection, ground_hides_below(visible_, view_projection, world_.eye));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     if (const uint32_t picture = targets_->end_world()) draw_picture(picture);
@@ -339,7 +340,16 @@ void GlRenderer::draw_shadows(int size) {
     shadow_offset_ = sun.texel_metres * 1.5f;
 }
 
-void GlRenderer::draw_sky(const glm::mat4& view_projection) {
+void GlRenderer::draw_sky(const glm::mat4& view_projection, float ground_below) {
+    // Only above the ground's edge (less a row, for the rounding of its pixels): a software GL
+    // would test the depth of every pixel under it only to find the ground nearer.
+    const int height = targets_->height();
+    const int hidden_rows = static_cast<int>(std::floor((ground_below + 1.0f) * 0.5f * static_cast<float>(height))) - 1;
+    if (hidden_rows >= height) return;
+    if (hidden_rows > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, hidden_rows, targets_->width(), height - hidden_rows);
+    }
     glUseProgram(sky_program_);
     set(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
     glUniform1i(at(sky_program_, "u_columns"), kSkyColumns);
@@ -349,12 +359,16 @@ void GlRenderer::draw_sky(const glm::mat4& view_projection) {
     set(sky_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
     glUniform1f(at(sky_program_, "u_fog_amount"), world_.fog ? 0.85f : 0.0f);
     glBindVertexArray(sky_vao_);
-    // Its cells are wound either way round the screen; it writes no depth, being furthest.
+    // Its cells are wound either way round the screen; it writes no depth, being furthest, and
+    // lies on the far plane, where the cleared depths are.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::draw_picture(uint32_t texture) {

@@ -70,7 +70,9 @@ private:
     void build_world_programs(bool shadows);
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
-    void draw_sky(const glm::mat4& view_projection);
+    // Behind the world, on the rows above `ground_below` (clip space, from the bottom) that the
+    // ground's slabs do not hide from edge to edge.
+    void draw_sky(const glm::mat4& view_projection, float ground_below);
     // The world's picture over the whole screen; its program is built on first use.
     void draw_picture(uint32_t texture);
     // Binds the world's program for this frame, with everything set but the projection.

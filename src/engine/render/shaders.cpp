@@ -115,7 +115,9 @@ void main() {}
 // The sky as a grid of cells over the screen, its colours worked out at their corners and
 // blended across them: a software renderer shades the whole screen's worth of sky for the cost
 // of a few hundred corners. The grid is drawn behind everything (the world, drawn first, hides
-// most of it), and gl_VertexID picks each corner, so there is no buffer to fill.
+// most of it), on the far plane itself: the world's furthest depths come within a hair of it,
+// and a sky any nearer covered what stood past 70 m or so. gl_VertexID picks each corner, so
+// there is no buffer to fill.
 const std::string_view kSkyVertex = R"(
 precision highp float;
 uniform mat4 u_inverse_view_projection;
@@ -141,7 +143,7 @@ void main() {
     vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, up));
     sky = mix(sky, u_horizon * 0.8, smoothstep(0.0, -0.3, up));
     v_color = mix(sky, u_fog_color, u_fog_amount * (1.0 - smoothstep(0.0, 0.5, up)));
-    gl_Position = vec4(at, 0.999, 1.0);
+    gl_Position = vec4(at, 1.0, 1.0);
 }
 )";
 
