@@ -75,8 +75,11 @@ private:
     void draw_sky(const glm::mat4& view_projection, float ground_below);
     // The world's picture over the whole screen; its program is built on first use.
     void draw_picture(uint32_t texture);
-    // Binds the world's program for this frame, with everything set but the projection.
-    uint32_t use_world_program(const glm::mat4& view);
+    // Binds the plain or the shadowed world's program for this frame, with everything set but
+    // the projection.
+    uint32_t use_world_program(const glm::mat4& view, bool shadowed);
+    // The gun in the player's hands, then the world seen, with the program bound.
+    void draw_world_pass(uint32_t program);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.
