@@ -2,6 +2,7 @@
 // what casts a shadow inside its box; and the camera's in which order, near things first.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,46 @@ TEST(Culling, NearThingsAreDrawnFirstAndTheGroundAndLongWallsLast) {
     std::vector<std::string> order;
     for (const MeshInstance& instance : lists[0]) order.push_back(kThings[static_cast<std::size_t>(instance.color.r)].what);
     EXPECT_EQ(order, (std::vector<std::string>{"a near crate", "a far crate", "a long wall", "the ground's slab"}));
+}
+
+struct GroundCase {
+    const char* what;
+    MeshKind mesh;
+    Vec3 at;
+    Vec3 size;
+    float pitch_degrees;  // the camera's look, up from level
+    float low, high;      // where the hidden rows end, clip space from the bottom
+};
+
+// The camera stands 1.7 m above the ground at the origin, looking down -z, 250 m deep: level, a
+// ground reaching past the far plane hides the screen up to where the far plane cuts it, just
+// under the middle; a ground ending 10 m ahead hides it up to its edge's row.
+const GroundCase kGrounds[] = {
+    {"a ground past the far plane, looking level", MeshKind::Box, {0, -0.5f, 0}, {800, 1, 800}, 0.0f, -0.0125f, -0.011f},
+    {"the same ground as a plane", MeshKind::Plane, {0, 0, 0}, {800, 1, 800}, 0.0f, -0.0125f, -0.011f},
+    {"a ground ending 10 m ahead", MeshKind::Box, {0, -0.5f, 40}, {800, 1, 100}, 0.0f, -0.296f, -0.293f},
+    {"a ground past the far plane, looking down", MeshKind::Box, {0, -0.5f, 0}, {800, 1, 800}, -40.0f, 1.0f, 1.0f},
+    {"looking up at the sky", MeshKind::Box, {0, -0.5f, 0}, {800, 1, 800}, 45.0f, -1.0f, -1.0f},
+    {"a roof the camera looks up at from under it", MeshKind::Box, {0, 3.0f, 0}, {800, 1, 800}, 60.0f, -1.0f, -1.0f},
+    {"a square ahead, too narrow to reach the screen's corners", MeshKind::Box, {0, -0.5f, -20}, {25, 1, 25}, -20.0f, -1.0f, -1.0f},
+    {"a ground ending 2 m to the right, short of the screen's right corner", MeshKind::Box, {-398, -0.5f, 0}, {800, 1, 800}, 0.0f, -1.0f, -1.0f},
+    {"a tall wall is no ground", MeshKind::Box, {0, 0, -5}, {800, 40, 1}, 0.0f, -1.0f, -1.0f},
+};
+
+TEST(Culling, TheGroundHidesTheScreenBelowItsFarEdge) {
+    const Vec3 eye{0.0f, 1.7f, 0.0f};
+    const glm::mat4 projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.05f, 250.0f);
+    for (const GroundCase& c : kGrounds) {
+        SCOPED_TRACE(c.what);
+        const float pitch = glm::radians(c.pitch_degrees);
+        const glm::mat4 view = glm::lookAt(eye, eye + Vec3{0.0f, std::sin(pitch), -std::cos(pitch)}, Vec3{0, 1, 0});
+        InstanceLists visible;
+        visible[static_cast<std::size_t>(c.mesh)].push_back(
+            {glm::scale(glm::translate(glm::mat4(1.0f), c.at), c.size), {1, 1, 1, 1}, 0.0f});
+        const float hidden = ground_hides_below(visible, projection * view, eye);
+        EXPECT_GE(hidden, c.low);
+        EXPECT_LE(hidden, c.high);
+    }
 }
 
 }  // namespace

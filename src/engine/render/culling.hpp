@@ -22,6 +22,12 @@ void cull(const InstanceLists& in, const glm::mat4& view_projection, Viewer view
 // behind most of what is near them, come last.
 void near_first(InstanceLists& lists, const Vec3& eye);
 
+// How high up the screen (in clip space's -1 to 1, from the bottom) the ground's slabs hide it
+// from edge to edge: the top face of one lying in `visible`, seen from above and cut at the
+// near and far planes, covers every row below this one. The sky need not be drawn there. -1 when
+// no slab covers the screen's bottom corners.
+float ground_hides_below(const InstanceLists& visible, const glm::mat4& view_projection, const Vec3& eye);
+
 // A wide flat slab lying level: at least this wide both ways and at most this thick.
 inline constexpr float kSlabWidest = 20.0f;
 inline constexpr float kSlabThickest = 1.5f;

@@ -284,13 +284,11 @@ void GlRenderer::render(Engine& engine, int width, int height) {
 
 // The world's programs are built the first time a frame draws with them, not all when the
 // renderer is made: the first frame waits only for those it draws, and a game whose shadows stay
-// on never builds the plain world's (the GL keeps a megabyte or so for each program).
+// off never builds the shadowed world's (the GL keeps a megabyte or so for each program).
 void GlRenderer::build_world_programs(bool shadows) {
     if (!sky_program_) sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    if (!shadows) {
-        if (!world_program_) world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
-        return;
-    }
+    if (!world_program_) world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
+    if (!shadows) return;
     if (!shadow_program_) shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     if (!shadowed_world_program_)
         shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
@@ -309,20 +307,27 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     // The scenes' axes are mirrored into the drawing space (world_view.cpp), which turns
     // the meshes' outside faces clockwise.
     glFrontFace(GL_CW);
-    const uint32_t program = use_world_program(world_.view);
-    // The gun first, in the nearest sliver of the depths: it never sinks into a wall, and
-    // the world behind it is never shaded.
-    set(program, "u_projection", depth_slice(0.0f, kHeldDepths) * world_.projection);
-    draw_instances(world_.held);
-    set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
     cull(world_.world, world_.projection * world_.view, Viewer::Camera, visible_);
     near_first(visible_, world_.eye);
-    draw_instances(visible_);
+    // With shadows, the faces turned from the sun are drawn first by the plain program, which
+    // looks nothing up, and the sunlit ones after by the shadowed one.
+    draw_world_pass(use_world_program(world_.view, false));
+    if (shadows_drawn_) draw_world_pass(use_world_program(world_.view, true));
     // Behind everything: only the pixels the world left empty are shaded.
-    draw_sky(world_.projection * world_.view);
+    const glm::mat4 view_projection = world_.projection * world_.view;
+    draw_sky(view_projection, ground_hides_below(visible_, view_projection, world_.eye));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     if (const uint32_t picture = targets_->end_world()) draw_picture(picture);
+}
+
+// The gun first, in the nearest sliver of the depths: it never sinks into a wall, and the world
+// behind it is never shaded.
+void GlRenderer::draw_world_pass(uint32_t program) {
+    set(program, "u_projection", depth_slice(0.0f, kHeldDepths) * world_.projection);
+    draw_instances(world_.held);
+    set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
+    draw_instances(visible_);
 }
 
 // From the sun, the casters near enough to shade what the camera sees.
@@ -339,7 +344,16 @@ void GlRenderer::draw_shadows(int size) {
     shadow_offset_ = sun.texel_metres * 1.5f;
 }
 
-void GlRenderer::draw_sky(const glm::mat4& view_projection) {
+void GlRenderer::draw_sky(const glm::mat4& view_projection, float ground_below) {
+    // Only above the ground's edge (less a row, for the rounding of its pixels): a software GL
+    // would test the depth of every pixel under it only to find the ground nearer.
+    const int height = targets_->height();
+    const int hidden_rows = static_cast<int>(std::floor((ground_below + 1.0f) * 0.5f * static_cast<float>(height))) - 1;
+    if (hidden_rows >= height) return;
+    if (hidden_rows > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, hidden_rows, targets_->width(), height - hidden_rows);
+    }
     glUseProgram(sky_program_);
     set(sky_program_, "u_inverse_view_projection", glm::inverse(view_projection));
     glUniform1i(at(sky_program_, "u_columns"), kSkyColumns);
@@ -349,12 +363,16 @@ void GlRenderer::draw_sky(const glm::mat4& view_projection) {
     set(sky_program_, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
     glUniform1f(at(sky_program_, "u_fog_amount"), world_.fog ? 0.85f : 0.0f);
     glBindVertexArray(sky_vao_);
-    // Its cells are wound either way round the screen; it writes no depth, being furthest.
+    // Its cells are wound either way round the screen; it writes no depth, being furthest, and
+    // lies on the far plane, where the cleared depths are.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::draw_picture(uint32_t texture) {
@@ -371,8 +389,8 @@ void GlRenderer::draw_picture(uint32_t texture) {
     glBindVertexArray(0);
 }
 
-uint32_t GlRenderer::use_world_program(const glm::mat4& view) {
-    const uint32_t program = shadows_drawn_ ? shadowed_world_program_ : world_program_;
+uint32_t GlRenderer::use_world_program(const glm::mat4& view, bool shadowed) {
+    const uint32_t program = shadowed ? shadowed_world_program_ : world_program_;
     glUseProgram(program);
     set(program, "u_view", view);
     // The normals are in the scene's space, so the light is too.
@@ -382,7 +400,10 @@ uint32_t GlRenderer::use_world_program(const glm::mat4& view) {
     set(program, "u_fog_color", world_.fog ? world_.fog_color : world_.sky_horizon);
     glUniform1f(at(program, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
     glUniform1f(at(program, "u_far"), world_.draw_distance);
-    if (!shadows_drawn_) return program;
+    if (!shadowed) {
+        glUniform1i(at(program, "u_faces"), shadows_drawn_ ? 1 : 0);
+        return program;
+    }
     set(program, "u_shadow_matrix", shadow_matrix_);
     glUniform1f(at(program, "u_shadow_offset"), shadow_offset_);
     glUniform1i(at(program, "u_shadow_map"), kShadowTextureUnit);

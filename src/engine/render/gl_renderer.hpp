@@ -70,11 +70,16 @@ private:
     void build_world_programs(bool shadows);
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
-    void draw_sky(const glm::mat4& view_projection);
+    // Behind the world, on the rows above `ground_below` (clip space, from the bottom) that the
+    // ground's slabs do not hide from edge to edge.
+    void draw_sky(const glm::mat4& view_projection, float ground_below);
     // The world's picture over the whole screen; its program is built on first use.
     void draw_picture(uint32_t texture);
-    // Binds the world's program for this frame, with everything set but the projection.
-    uint32_t use_world_program(const glm::mat4& view);
+    // Binds the plain or the shadowed world's program for this frame, with everything set but
+    // the projection.
+    uint32_t use_world_program(const glm::mat4& view, bool shadowed);
+    // The gun in the player's hands, then the world seen, with the program bound.
+    void draw_world_pass(uint32_t program);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.

@@ -10,8 +10,14 @@ namespace tharvos::shaders {
 // With SHADOWS defined (the levels that draw them) the world's points are also placed in the
 // sun's shadow texture, a little off their surface so a lit face never shades itself. A glowing
 // instance (flashes, tracers) is its own colour, unlit and unfogged.
+// With shadows the faces are shared out between two programs: the shadowed one draws those the
+// sun lights, the plain one those turned from it (and the glowing ones), which so skip the
+// shadow look-up: a software GL runs a whole shader for every pixel, whatever its branches.
+// Every face is flat, so a face's corners all go one way. Both place the corners alike
+// (invariant), so no seam opens between a box's faces.
 const std::string_view kWorldVertex = R"(
 precision highp float;
+invariant gl_Position;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_model0;
@@ -33,6 +39,8 @@ out float v_depth;
 uniform mat4 u_shadow_matrix;
 uniform float u_shadow_offset;
 out vec3 v_shadow;
+#else
+uniform int u_faces;  // 1: only the faces the sun does not light, the shadowed program's others
 #endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
@@ -46,10 +54,15 @@ void main() {
     v_sun = a_color.rgb * u_light_color * diffuse * (1.0 - a_glow);
     v_fogged = 1.0 - a_glow;
     v_depth = -eye.z;
+    gl_Position = u_projection * eye;
+    bool sunlit = diffuse > 0.0 && a_glow < 1.0;
+    // A face left to the other program: all its corners go to one point outside the screen.
 #ifdef SHADOWS
     v_shadow = (u_shadow_matrix * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
+    if (!sunlit) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#else
+    if (sunlit && u_faces == 1) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 #endif
-    gl_Position = u_projection * eye;
 }
 )";
 
@@ -82,7 +95,7 @@ float sunlit() {
 void main() {
     vec3 color = v_base;
 #ifdef SHADOWS
-    if (v_sun.r + v_sun.g + v_sun.b > 0.0) color += v_sun * sunlit();
+    color += v_sun * sunlit();
 #else
     color += v_sun;
 #endif
@@ -115,7 +128,9 @@ void main() {}
 // The sky as a grid of cells over the screen, its colours worked out at their corners and
 // blended across them: a software renderer shades the whole screen's worth of sky for the cost
 // of a few hundred corners. The grid is drawn behind everything (the world, drawn first, hides
-// most of it), and gl_VertexID picks each corner, so there is no buffer to fill.
+// most of it), on the far plane itself: the world's furthest depths come within a hair of it,
+// and a sky any nearer covered what stood past 70 m or so. gl_VertexID picks each corner, so
+// there is no buffer to fill.
 const std::string_view kSkyVertex = R"(
 precision highp float;
 uniform mat4 u_inverse_view_projection;
@@ -141,7 +156,7 @@ void main() {
     vec3 sky = mix(u_horizon, u_zenith, smoothstep(0.0, 0.6, up));
     sky = mix(sky, u_horizon * 0.8, smoothstep(0.0, -0.3, up));
     v_color = mix(sky, u_fog_color, u_fog_amount * (1.0 - smoothstep(0.0, 0.5, up)));
-    gl_Position = vec4(at, 0.999, 1.0);
+    gl_Position = vec4(at, 1.0, 1.0);
 }
 )";
 
