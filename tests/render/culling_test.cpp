@@ -106,6 +106,7 @@ const GroundCase kGrounds[] = {
     {"a ground past the far plane, looking down", MeshKind::Box, {0, -0.5f, 0}, {800, 1, 800}, -40.0f, 1.0f, 1.0f},
     {"looking up at the sky", MeshKind::Box, {0, -0.5f, 0}, {800, 1, 800}, 45.0f, -1.0f, -1.0f},
     {"a roof the camera looks up at from under it", MeshKind::Box, {0, 3.0f, 0}, {800, 1, 800}, 60.0f, -1.0f, -1.0f},
+    {"a plane squashed flat that the camera looks up at", MeshKind::Plane, {0, 3.0f, 0}, {800, 0, 800}, 60.0f, -1.0f, -1.0f},
     {"a square ahead, too narrow to reach the screen's corners", MeshKind::Box, {0, -0.5f, -20}, {25, 1, 25}, -20.0f, -1.0f, -1.0f},
     {"a ground ending 2 m to the right, short of the screen's right corner", MeshKind::Box, {-398, -0.5f, 0}, {800, 1, 800}, 0.0f, -1.0f, -1.0f},
     {"a tall wall is no ground", MeshKind::Box, {0, 0, -5}, {800, 40, 1}, 0.0f, -1.0f, -1.0f},

@@ -77,9 +77,12 @@ bool holds(const std::vector<glm::vec2>& polygon, glm::vec2 p) {
 
 // How high the slab's top face, as the camera sees it, covers the screen from edge to edge.
 float covers_below(const MeshInstance& slab, float top, const glm::mat4& view_projection, const Vec3& eye) {
-    const glm::vec3 corner0(slab.model * glm::vec4(-0.5f, top, -0.5f, 1.0f));
-    const glm::vec3 up = glm::normalize(glm::vec3(slab.model[1]));
-    if (glm::dot(up, eye - corner0) <= 0.0f) return -1.0f;  // seen from below: not drawn
+    const auto corner = [&](float x, float z) { return glm::vec3(slab.model * glm::vec4(x, top, z, 1.0f)); };
+    // The face's outside, from its corners as placed: a plane squashed flat or a mirrored slab
+    // turns it as the GL's culling does.
+    const glm::vec3 corner0 = corner(-0.5f, -0.5f);
+    const glm::vec3 outside = glm::cross(corner(-0.5f, 0.5f) - corner0, corner(0.5f, -0.5f) - corner0);
+    if (glm::dot(outside, eye - corner0) <= 0.0f) return -1.0f;  // seen from below: not drawn
     Polygon face;
     for (const glm::vec2 c : {glm::vec2{-0.5f, -0.5f}, glm::vec2{0.5f, -0.5f}, glm::vec2{0.5f, 0.5f}, glm::vec2{-0.5f, 0.5f}})
         face.push_back(view_projection * slab.model * glm::vec4(c.x, top, c.y, 1.0f));
