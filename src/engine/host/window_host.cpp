@@ -383,8 +383,10 @@ void WindowHost::present() {
     const auto now = SteadyClock::now();
     if (!first_frame_done_) {
         first_frame_done_ = true;
-        // The first frame waited for nothing it does not show; the sound device opens now.
+        // The first frame waited for nothing it does not show: the sound device opens now, and
+        // the world's programs are built while the player reads the menu.
         services_->sound().open_in_background();
+        renderer_->prepare_world_programs(engine_->quality().current());
         first_frame_ms_ = std::chrono::duration<double, std::milli>(now - DesktopHost::process_start()).count();
     } else if (options_.record_frames) {
         frame_ms_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(now - last_present_).count()));

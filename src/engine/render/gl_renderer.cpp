@@ -294,6 +294,10 @@ void GlRenderer::build_world_programs(bool shadows) {
         shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
 }
 
+void GlRenderer::prepare_world_programs(const QualityPreset& quality) {
+    build_world_programs(quality.shadow_map_size > 0);
+}
+
 void GlRenderer::draw_world(const QualityPreset& quality, int width, int height) {
     shadows_drawn_ = quality.shadow_map_size > 0;
     build_world_programs(shadows_drawn_);

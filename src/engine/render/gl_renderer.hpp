@@ -39,6 +39,9 @@ public:
     // builds them while the caller goes on (the browser's, in its own process) has them ready
     // by the first frame; error() and a look's first use wait for them.
     void build_ui_programs();
+    // Builds the world's programs for `quality` now, where no frame waits for them (a menu that
+    // hides the world never draws with them, and the first frame of play would).
+    void prepare_world_programs(const QualityPreset& quality);
 
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
     void draw(Engine& engine, int width, int height, const PointerLook& pointer);
