@@ -205,7 +205,6 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     HostChoice choice = make_host(options, std::move(engine_options), fixed_clock, start);
     if (!choice.host) return fail(kFailed, choice.error);
     tharvos::Host* host = choice.host.get();
-    tharvos::Engine& engine = host->engine();
     if (!load_error.empty())
         // The log has already put the line on stderr unless it was told to keep quiet.
         return options.quiet ? fail(kFailed, load_error) : kFailed;
@@ -223,7 +222,7 @@ int run(const tharvos::CommandLine& options, const fs::path& exe_dir) {
     if (options.measure) {
         choice.desktop->run_seconds(*options.measure);
         // A frame time needs two frames, however slow the machine.
-        while (choice.desktop->stats().frames < 2 && !engine.quitting()) choice.desktop->run_frames(1);
+        while (choice.desktop->stats().frames < 2 && !host->engine().quitting()) choice.desktop->run_frames(1);
         print_measure(*choice.desktop, std::cout);
         return 0;
     }
