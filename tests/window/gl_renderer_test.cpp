@@ -61,11 +61,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Programs, ::testing::ValuesIn(kPrograms),
 // A panel that hides the whole screen (the menu's) leaves the world beneath it undrawn, its
 // programs unbuilt; a map's HUD lets it show. The launch level shades wherever it draws a world.
 struct WorldCase {
+    const char* what;
     const char* scene;
     bool world_drawn;
 };
 
-const WorldCase kWorlds[] = {{"MainMenu", false}, {"IndustryScene", true}};
+const WorldCase kWorlds[] = {{"MenuUnderItsPanel", "MainMenu", false}, {"MapUnderItsHud", "IndustryScene", true}};
 
 class World : public Renderer, public ::testing::WithParamInterface<WorldCase> {};
 
@@ -79,7 +80,7 @@ TEST_P(World, IsDrawnOnlyWhereTheUiLetsItShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, World, ::testing::ValuesIn(kWorlds),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace tharvos

@@ -17,6 +17,7 @@
 #include "engine/host/pointer_capture.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/png_file.hpp"
+#include "engine/render/text_pictures.hpp"
 #include "engine/services/services.hpp"
 #include "engine/ui/ad_cards.hpp"
 
@@ -121,10 +122,17 @@ std::unique_ptr<WindowHost> WindowHost::open(EngineOptions engine_options,
     // The engine needs nothing of the window, and its store waits on the disk (a first run makes
     // it and syncs it there): it is made and started (its first scene loaded) on a worker while
     // the GL driver loads. On a failure below it is waited for and goes before the host.
+    // The first frame's texts are rendered there too (SDL2_ttf needs no GL), so that frame only
+    // hands them to the GL; the renderer takes them over once the worker is done.
+    auto texts = std::make_unique<TextPictures>(host->options_.font_file);
     auto engine = std::async(std::launch::async, [&engine_options, services = host->services_->services(),
-                                                   start = std::move(host->options_.start_engine)] {
+                                                   start = std::move(host->options_.start_engine), texts = texts.get(),
+                                                   width = host->options_.width, height = host->options_.height,
+                                                   touch = host->options_.touch] {
         auto made = std::make_unique<Engine>(std::move(engine_options), services);
+        made->ui().set_touch_layout(touch);
         if (start) start(*made);
+        if (texts->error().empty()) GlRenderer::prepare_texts(*made, width, height, *texts);
         return made;
     });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -153,13 +161,12 @@ std::unique_ptr<WindowHost> WindowHost::open(EngineOptions engine_options,
     const int refresh_hz = SDL_GetWindowDisplayMode(host->screen_.window, &mode) == 0 && mode.refresh_rate > 0
                                ? mode.refresh_rate : kDefaultRefreshHz;
     host->refresh_interval_ = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / refresh_hz));
-    host->renderer_ = std::make_unique<GlRenderer>("#version 330 core", host->options_.font_file);
+    host->engine_ = engine.get();
+    host->renderer_ = std::make_unique<GlRenderer>("#version 330 core", std::move(texts));
     if (!host->renderer_->error().empty()) {
         error = host->renderer_->error();
         return nullptr;
     }
-    host->engine_ = engine.get();
-    host->engine_->ui().set_touch_layout(host->options_.touch);
     host->fit_canvas();
     host->last_frame_ = SteadyClock::now();
     return host;
@@ -383,8 +390,10 @@ void WindowHost::present() {
     const auto now = SteadyClock::now();
     if (!first_frame_done_) {
         first_frame_done_ = true;
-        // The first frame waited for nothing it does not show; the sound device opens now.
+        // The first frame waited for nothing it does not show: the sound device opens now, and
+        // the world's programs are built while the player reads the menu.
         services_->sound().open_in_background();
+        renderer_->prepare_world_programs(engine_->quality().current());
         first_frame_ms_ = std::chrono::duration<double, std::milli>(now - DesktopHost::process_start()).count();
     } else if (options_.record_frames) {
         frame_ms_.push_back(static_cast<float>(std::chrono::duration<double, std::milli>(now - last_present_).count()));

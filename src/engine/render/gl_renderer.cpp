@@ -37,16 +37,28 @@ constexpr int kSkyRows = 24;
 constexpr float kHeldDepths = 1.0f / 32.0f;
 constexpr int kUiFloatsPerVertex = 11;  // position 2, uv 2, colour 4, style and size 3
 
-// Whether the UI puts a plain, fully opaque box over the whole screen (the menu's panels):
-// then nothing of the world beneath it could show.
-bool ui_hides_world(const std::vector<UiItem>& items, int width, int height) {
+// A plain, fully opaque box over the whole screen (a menu's panel): nothing drawn before it shows.
+bool hides_screen(const UiItem& item, int width, int height) {
     const auto covers = [width, height](const ScreenBox& box) {
         return box.min.x <= 0.0f && box.min.y <= 0.0f && box.max.x >= float(width) && box.max.y >= float(height);
     };
-    return std::any_of(items.begin(), items.end(), [&covers](const UiItem& item) {
-        return item.kind == UiItem::Kind::Box && item.style == SpriteStyle::Plain && item.color.a >= 1.0f &&
-               item.fill >= 1.0f && covers(item.box) && covers(item.clip);
-    });
+    return item.kind == UiItem::Kind::Box && item.style == SpriteStyle::Plain && item.color.a >= 1.0f &&
+           item.fill >= 1.0f && covers(item.box) && covers(item.clip);
+}
+
+bool ui_hides_world(const std::vector<UiItem>& items, int width, int height) {
+    return std::any_of(items.begin(), items.end(),
+                       [width, height](const UiItem& item) { return hides_screen(item, width, height); });
+}
+
+// The size a label's picture is rendered at and the width it wraps to.
+struct LabelSize {
+    int pixel_size;
+    int wrap_width;
+};
+
+LabelSize label_size(const UiItem& item) {
+    return {static_cast<int>(std::lround(item.pixel_size)), static_cast<int>(std::max(1.0f, item.box.max.x - item.box.min.x))};
 }
 
 uint32_t compile_stage(GLenum kind, const std::string& source) {
@@ -87,8 +99,11 @@ glm::mat4 depth_slice(float near, float far) {
 }  // namespace
 
 GlRenderer::GlRenderer(std::string version_line, const std::string& font_file)
+    : GlRenderer(std::move(version_line), std::make_unique<TextPictures>(font_file)) {}
+
+GlRenderer::GlRenderer(std::string version_line, std::unique_ptr<TextPictures> texts)
     : version_line_(std::move(version_line)),
-      texts_(std::make_unique<TextPictures>(font_file)),
+      texts_(std::move(texts)),
       targets_(std::make_unique<RenderTargets>()),
       shadows_(std::make_unique<ShadowPass>()) {
     error_ = texts_->error();
@@ -294,6 +309,24 @@ void GlRenderer::build_world_programs(bool shadows) {
         shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
 }
 
+void GlRenderer::prepare_texts(Engine& engine, int width, int height, TextPictures& texts) {
+    engine.canvas().set_screen(width, height);
+    std::vector<UiItem> items;
+    UiLabels labels;
+    gather_ui(engine, PointerLook{}, items, labels);
+    const auto last_cover = std::find_if(items.rbegin(), items.rend(),
+                                         [width, height](const UiItem& item) { return hides_screen(item, width, height); });
+    for (auto item = last_cover == items.rend() ? items.begin() : last_cover.base(); item != items.end(); ++item) {
+        if (item->kind != UiItem::Kind::Label || !item->text) continue;
+        const LabelSize label = label_size(*item);
+        texts.prepare(*item->text, label.pixel_size, label.wrap_width);
+    }
+}
+
+void GlRenderer::prepare_world_programs(const QualityPreset& quality) {
+    build_world_programs(quality.shadow_map_size > 0);
+}
+
 void GlRenderer::draw_world(const QualityPreset& quality, int width, int height) {
     shadows_drawn_ = quality.shadow_map_size > 0;
     build_world_programs(shadows_drawn_);
@@ -489,8 +522,8 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
     ui_drawn_.insert(ui_drawn_.end(), ui_items_.begin(), ui_items_.end());
     const auto picture_of = [this](const UiItem& item) -> std::optional<LabelPicture> {
         const Vec2 size = item.box.max - item.box.min;
-        const TextPicture& pic = texts_->picture(*item.text, static_cast<int>(std::lround(item.pixel_size)),
-                                                 static_cast<int>(std::max(1.0f, size.x)));
+        const LabelSize label = label_size(item);
+        const TextPicture& pic = texts_->picture(*item.text, label.pixel_size, label.wrap_width);
         if (!pic.texture || pic.ink_width == 0) return std::nullopt;
         const Vec2 pic_size{static_cast<float>(pic.width), static_cast<float>(pic.height)};
         static constexpr float kAlign[] = {0.0f, 0.5f, 1.0f};

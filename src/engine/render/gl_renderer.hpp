@@ -26,6 +26,8 @@ class GlRenderer {
 public:
     // `version_line` starts every shader ("#version 330 core"); `font_file` is the UI's font.
     GlRenderer(std::string version_line, const std::string& font_file);
+    // The same, with the texts' pictures made beforehand (prepared by prepare_texts, say).
+    GlRenderer(std::string version_line, std::unique_ptr<TextPictures> texts);
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -39,6 +41,13 @@ public:
     // builds them while the caller goes on (the browser's, in its own process) has them ready
     // by the first frame; error() and a look's first use wait for them.
     void build_ui_programs();
+    // Builds the world's programs for `quality` now, where no frame waits for them (a menu that
+    // hides the world never draws with them, and the first frame of play would).
+    void prepare_world_programs(const QualityPreset& quality);
+    // Renders, into `texts` and without the GL, the texts that the engine's next frame on a
+    // `width` × `height` screen shows, so that frame only hands them to the GL. The engine's
+    // canvas is set to that screen.
+    static void prepare_texts(Engine& engine, int width, int height, TextPictures& texts);
 
     // Draws the engine's frame on a drawable of `width` × `height` pixels.
     void draw(Engine& engine, int width, int height, const PointerLook& pointer);

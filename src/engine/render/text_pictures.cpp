@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -19,8 +20,15 @@ TextPictures::TextPictures(std::string font_file) : font_file_(std::move(font_fi
 }
 
 TextPictures::~TextPictures() {
-    for (auto& [text, entry] : entries_) glDeleteTextures(1, &entry.picture.texture);
+    for (auto& [text, entry] : entries_) forget(entry);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+}
+
+// Pictures only prepared have no texture: a renderer that never opened leaves no GL call behind.
+void TextPictures::forget(Entry& entry) {
+    if (entry.picture.texture) glDeleteTextures(1, &entry.picture.texture);
+    entry.picture.texture = 0;
+    SDL_FreeSurface(std::exchange(entry.prepared, nullptr));
 }
 
 TTF_Font* TextPictures::font(int pixel_size) {
@@ -30,19 +38,30 @@ TTF_Font* TextPictures::font(int pixel_size) {
     return opened;
 }
 
-const TextPicture& TextPictures::picture(const Text& text, int pixel_size, int wrap_width) {
-    Entry& entry = entries_[&text];
-    entry.used = true;
+bool TextPictures::holds(Entry& entry, const Text& text, int pixel_size, int wrap_width) {
     const int align = static_cast<int>(text.align());
-    if (entry.picture.texture && entry.shown == text.displayed() && entry.pixel_size == pixel_size &&
-        entry.wrap_width == wrap_width && entry.align == align)
-        return entry.picture;
+    if ((entry.picture.texture || entry.prepared) && entry.shown == text.displayed() &&
+        entry.pixel_size == pixel_size && entry.wrap_width == wrap_width && entry.align == align)
+        return true;
+    SDL_FreeSurface(std::exchange(entry.prepared, nullptr));
     entry.shown = text.displayed();
     entry.pixel_size = pixel_size;
     entry.wrap_width = wrap_width;
     entry.align = align;
-    render(entry, align);
+    return false;
+}
+
+const TextPicture& TextPictures::picture(const Text& text, int pixel_size, int wrap_width) {
+    Entry& entry = entries_[&text];
+    entry.used = true;
+    if (!holds(entry, text, pixel_size, wrap_width)) entry.prepared = render(entry);
+    if (entry.prepared) upload(entry, std::exchange(entry.prepared, nullptr));
     return entry.picture;
+}
+
+void TextPictures::prepare(const Text& text, int pixel_size, int wrap_width) {
+    Entry& entry = entries_[&text];
+    if (!holds(entry, text, pixel_size, wrap_width)) entry.prepared = render(entry);
 }
 
 // The size at which the longest word of `shown` fits in `width` pixels, from `pixel_size`
@@ -88,17 +107,20 @@ void ink_box(const SDL_Surface& rgba, TextPicture& picture) {
 
 }  // namespace
 
-void TextPictures::render(Entry& entry, int align) {
+SDL_Surface* TextPictures::render(const Entry& entry) {
     TTF_Font* sized = font(fitted_size(entry.shown, std::max(1, entry.pixel_size), entry.wrap_width));
-    if (!sized) return;
+    if (!sized) return nullptr;
     static constexpr int kWrapAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
-    TTF_SetFontWrappedAlign(sized, kWrapAligns[align]);
+    TTF_SetFontWrappedAlign(sized, kWrapAligns[entry.align]);
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(sized, entry.shown.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(std::max(1, entry.wrap_width)));
-    if (!drawn) return;
+    if (!drawn) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(drawn);
-    if (!rgba) return;
+    return rgba;
+}
+
+void TextPictures::upload(Entry& entry, SDL_Surface* rgba) {
     TextPicture& picture = entry.picture;
     picture.width = rgba->w;
     picture.height = rgba->h;
@@ -126,7 +148,7 @@ void TextPictures::end_frame() {
             it->second.used = false;
             ++it;
         } else {
-            glDeleteTextures(1, &it->second.picture.texture);
+            forget(it->second);
             it = entries_.erase(it);
         }
     }

@@ -36,6 +36,10 @@ public:
     // The picture of `text` at `pixel_size`, wrapped to `wrap_width` pixels; an empty one when
     // nothing can be drawn.
     const TextPicture& picture(const Text& text, int pixel_size, int wrap_width);
+    // Renders that picture ahead of its first use, without the GL (on a worker while the GL
+    // driver loads); picture() then only hands it to the GL. Until then nothing else may use
+    // these pictures.
+    void prepare(const Text& text, int pixel_size, int wrap_width);
     // Drops the pictures not asked for since the last call (texts gone or hidden).
     void end_frame();
 
@@ -46,11 +50,17 @@ private:
         int wrap_width = 0;
         int align = 0;
         TextPicture picture;
+        SDL_Surface* prepared = nullptr;  // rendered ahead, not yet handed to the GL
         bool used = false;
     };
+    // Whether `entry` holds (or has prepared) the picture of `text` at that size and width; if
+    // not, it is made to stand for it, empty.
+    bool holds(Entry& entry, const Text& text, int pixel_size, int wrap_width);
     TTF_Font* font(int pixel_size);
     int fitted_size(const std::string& shown, int pixel_size, int width);
-    void render(Entry& entry, int align);
+    SDL_Surface* render(const Entry& entry);  // the picture in RGBA, or null
+    void upload(Entry& entry, SDL_Surface* rgba);
+    void forget(Entry& entry);
 
     std::string font_file_;
     std::string error_;
