@@ -62,15 +62,24 @@ async function with_phone(job) {
   }
 }
 
-// The first frame from the navigation's start, and when the page's last file had come in.
+// The first frame from the navigation's start, when the page's last file had come in, and the
+// moments of the start that the web host marks on the page's timeline ("tharvos: ..." marks).
 async function first_frame(url) {
   return with_phone(async ({ page }) => {
     await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
     const ms = await wait_for('the first frame', () => page.evaluate(() => window.tharvosBench.first_frame_ms), 120_000, 20);
     const files_ms = await page.evaluate(() => Math.max(...performance.getEntriesByType('resource')
       .filter((entry) => /tharvos\.(js|wasm|data)$/.test(entry.name)).map((entry) => entry.responseEnd)));
-    return { ms, files_ms };
+    const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
+      .filter((mark) => mark.name.startsWith('tharvos: ')).map((mark) => [mark.name.slice(9), mark.startTime])));
+    return { ms, files_ms, marks };
   });
+}
+
+// Each mark's median over the runs, in the order they came.
+function timeline(firsts) {
+  const names = Object.keys(firsts[0].marks).sort((a, b) => firsts[0].marks[a] - firsts[0].marks[b]);
+  return names.map((name) => `${name} ${median(firsts.map((first) => first.marks[name] ?? NaN)).toFixed(0)}`).join(', ');
 }
 
 // Stage 11 of map 1 started from the page (?map=1&stage=11), the bot clearing the first wave
@@ -133,6 +142,7 @@ try {
   console.log(`menu's first frame from navigation: median ${median(ms).toFixed(0)} ms over ${runs} fresh profiles ` +
               `(${ms.map((value) => value.toFixed(0)).join(', ')}; the page's files all in by ` +
               `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
+  console.log(`  its start, medians in ms from navigation: ${timeline(firsts)}`);
   const wave = await second_wave_fps(url);
   console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave.seconds.toFixed(1)} s of it, ` +
               `the page's thread busy ${wave.page_ms.toFixed(1)} ms a frame ` +

@@ -15,10 +15,10 @@ target_link_options(tharvos_page PRIVATE
   -sMINIFY_HTML=0
   "SHELL:--shell-file ${CMAKE_CURRENT_LIST_DIR}/shell.html"
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/saves.js"
-  # The WebGL2 context made while the files come in (web/early_context.js), and no WebGL
+  # The WebGL2 context made once the first scene is loaded (web/gl_context.js), and no WebGL
   # extension turned on unasked: the renderer uses WebGL2's own calls alone, and turning on
   # every one the browser offers is a tenth of a second of the start on a software GL.
-  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/early_context.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/gl_context.js"
   -sGL_PREINITIALIZED_CONTEXT=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${THARVOS_WEB_FONT}@/fonts/ui.ttf")
@@ -26,4 +26,4 @@ target_link_options(tharvos_page PRIVATE
 file(GLOB_RECURSE page_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET tharvos_page APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_CURRENT_LIST_DIR}/shell.html ${CMAKE_CURRENT_LIST_DIR}/saves.js
-             ${CMAKE_CURRENT_LIST_DIR}/early_context.js ${page_assets} ${THARVOS_WEB_FONT})
+             ${CMAKE_CURRENT_LIST_DIR}/gl_context.js ${page_assets} ${THARVOS_WEB_FONT})

@@ -8,13 +8,16 @@ if(NOT THARVOS_WEB_DEPS)
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${THARVOS_WEB_DEPS})
 
-# nlohmann-json reports errors by throwing, and so does the game: exceptions everywhere.
+# nlohmann-json reports errors by throwing, and so does the game: exceptions everywhere, as
+# wasm's own (-fwasm-exceptions), which the libraries of scripts/web-deps use too. emscripten's
+# other kind, made of JavaScript, sends every call that may unwind out to a JavaScript wrapper
+# and back: a third of a second of the page's start.
 # The compatibility header fills what clang 14's C++ library lacks (cmake/web/include); its
 # coroutines are std::experimental's, which clang 14 names deprecated.
 set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/include -include ${CMAKE_CURRENT_LIST_DIR}/include/tharvos_web_compat.hpp -Wno-deprecated-experimental-coroutine")
-set(CMAKE_C_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+    "-fwasm-exceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/include -include ${CMAKE_CURRENT_LIST_DIR}/include/tharvos_web_compat.hpp -Wno-deprecated-experimental-coroutine")
+set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1")
 
 # emscripten's tools load acorn from Debian's node modules folder; fetch stays off so that node
 # reads the wasm file from disk as the generated loader expects.

@@ -48,7 +48,7 @@ int run_page() {
     engine_options.seed = tharvos::page_seed(seed_complaint);
     const uint64_t seed = engine_options.seed;
     std::string error;
-    auto host = tharvos::WebHost::open(std::move(engine_options), kFontFile, error);
+    auto host = tharvos::WebHost::open(std::move(engine_options), error);
     if (!host) {
         std::cerr << "tharvos: " << error << std::endl;
         return 1;
@@ -59,6 +59,11 @@ int run_page() {
     engine.log().write(fmt::format("Seed {}", seed));
     // The log has the line already.
     if (!engine.load_now(tharvos::page_first_scene(*host)).empty()) return 1;
+    // The screen opens last: until then the browser's GPU side is still starting up.
+    if (!host->open_screen(kFontFile, error)) {
+        std::cerr << "tharvos: " << error << std::endl;
+        return 1;
+    }
     running_game = &engine;
     expose_state();
     tharvos::apply_page_options(*host);

@@ -29,7 +29,7 @@ public:
 
     double seen_delta = -1.0;  // the scaled frame time its last frame saw
 
-    void ping() { trace.push_back(label + ":ping"); }
+    void ping() { record("ping"); }
     void ping_later(double seconds) { invoke("ping", seconds); }
     // A routine that records "label:resumed" each time a wait of `seconds` is over.
     void resume_after(double seconds, int waits = 1) { start(record_resumes(seconds, waits)); }
@@ -51,15 +51,18 @@ protected:
     void on_return() override { trace.push_back(label + ":return"); }
 
 private:
+    void record(const char* what) { trace.push_back(label + ":" + what); }
+    // The routines record through record(): clang 14 crashes on a coroutine whose own code makes
+    // and drops a string after a wait, when it builds wasm's own exceptions (the web build).
     Routine wait_then_record() {
-        trace.push_back(label + ":routine-begin");
+        record("routine-begin");
         co_await wait(wait_seconds);
-        trace.push_back(label + ":routine-end");
+        record("routine-end");
     }
     Routine record_resumes(double seconds, int waits) {
         for (int i = 0; i < waits; ++i) {
             co_await wait(seconds);
-            trace.push_back(label + ":resumed");
+            record("resumed");
         }
     }
 };

@@ -53,10 +53,21 @@ EM_JS(void, copy_saves_to_browser, (), {
     if (Module["tharvosSaves"]) Module["tharvosSaves"].request();
 });
 
+// A moment of the page's start on its timeline, for the browser's tools and the page's benchmark
+// (bench/web_page.mjs): "tharvos: main", "engine open", "screen asked", "screen open", "first
+// frame".
+EM_JS(void, mark_start, (const char* moment), { performance.mark("tharvos: " + UTF8ToString(moment)); });
+
+// The canvas's WebGL2 context, which SDL then takes over (web/gl_context.js).
+EM_JS(void, make_game_context, (), {
+    if (Module["makeGameContext"]) Module["makeGameContext"]();
+});
+
 // What the page and its tests wait for: the first frame of the game is on the canvas.
 EM_JS(void, signal_first_frame, (), {
     window.tharvosReady = true;
     window.tharvosFirstFrameMs = performance.now();
+    performance.mark("tharvos: first frame");
     console.log("Tharvos: first frame drawn");
     if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
@@ -122,7 +133,12 @@ private:
 
 // --- opening -----------------------------------------------------------------------------------
 
-std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::string& font_file, std::string& error) {
+// The engine opens first, with no screen: the browser's GPU side is still starting up for the
+// first few hundred milliseconds of a page, and asking it for a GL context stops the page's own
+// thread until it is ready. The page thread's own work goes first (the game's download and
+// compile, the engine, the first scene), the context after it (open_screen).
+std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, std::string& error) {
+    mark_start("main");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("page: {}", SDL_GetError());
         return nullptr;
@@ -139,20 +155,8 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
         error = fmt::format("page: {}", SDL_GetError());
         return nullptr;
     }
-    host->screen_.context = SDL_GL_CreateContext(host->screen_.window);
-    if (!host->screen_.context) {
-        error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
-        return nullptr;
-    }
-    // The browser builds the shaders in its GPU process while the engine opens here.
-    host->renderer_ = std::make_unique<GlRenderer>("#version 300 es", font_file);
-    host->renderer_->build_ui_programs();
     host->services_ = std::make_unique<WebServices>();
     host->engine_ = std::make_unique<Engine>(std::move(engine_options), host->services_->services());
-    if (!host->renderer_->error().empty()) {
-        error = host->renderer_->error();
-        return nullptr;
-    }
     host->engine_->ui().set_touch_layout(true);
     // The store may have made its file, or moved a damaged one aside, while it opened.
     host->engine_->store().set_on_commit(copy_saves_to_browser);
@@ -171,8 +175,28 @@ std::unique_ptr<WebHost> WebHost::open(EngineOptions engine_options, const std::
                                                  return EM_FALSE;
                                              });
     host->fit_canvas();
-    host->last_frame_ms_ = emscripten_get_now();
+    mark_start("engine open");
     return host;
+}
+
+bool WebHost::open_screen(const std::string& font_file, std::string& error) {
+    mark_start("screen asked");
+    make_game_context();
+    screen_.context = SDL_GL_CreateContext(screen_.window);
+    if (!screen_.context) {
+        error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
+        return false;
+    }
+    // The browser builds the shaders in its GPU process while the first frame is made ready.
+    renderer_ = std::make_unique<GlRenderer>("#version 300 es", font_file);
+    renderer_->build_ui_programs();
+    if (!renderer_->error().empty()) {
+        error = renderer_->error();
+        return false;
+    }
+    last_frame_ms_ = emscripten_get_now();
+    mark_start("screen open");
+    return true;
 }
 
 WebHost::~WebHost() = default;

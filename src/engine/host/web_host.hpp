@@ -29,12 +29,15 @@ class WebHost final : public Host {
 public:
     static constexpr const char* kDataDir = "/data";
 
-    // Null, with `error` set to one line, when no WebGL2 context or font can be had.
-    static std::unique_ptr<WebHost> open(EngineOptions engine_options, const std::string& font_file,
-                                         std::string& error);
+    // The host and its engine, without the screen yet: the caller loads the first scene, then
+    // opens the screen. Null, with `error` set to one line, when SDL cannot start.
+    static std::unique_ptr<WebHost> open(EngineOptions engine_options, std::string& error);
+    // The canvas's WebGL2 context and the renderer, with the UI's font. False, with `error` set
+    // to one line, when no context or font can be had.
+    bool open_screen(const std::string& font_file, std::string& error);
     ~WebHost() override;
 
-    // Hands the host to the browser's frame loop, a frame per animation frame for as long as
+    // Hands the host, its screen open, to the browser's frame loop, a frame per animation frame for as long as
     // the page lives. Does not return.
     static void run_in_browser(std::unique_ptr<WebHost> host);
 
