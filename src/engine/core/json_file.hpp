@@ -14,8 +14,9 @@ namespace tharvos {
 // nothing to read.
 std::optional<std::string> read_data_file(const std::string& file, std::string& error);
 
-// "FILE: line 2, column 7: malformed JSON (syntax error ...)".
-std::string json_syntax_error(const std::string& file, const nlohmann::json::parse_error& e);
+// The text as JSON; none, and "FILE: line 2, column 7: malformed JSON (syntax error ...)" in
+// `error`, when it is not JSON.
+std::optional<nlohmann::json> parse_data_json(const std::string& text, const std::string& file, std::string& error);
 
 // The first key of the object `j` that is not among `allowed`.
 std::optional<std::string> unknown_key(const nlohmann::json& j, std::initializer_list<std::string_view> allowed);

@@ -97,13 +97,9 @@ void read_smoothing(const json& smoothing, InputMap& map) {
 }  // namespace
 
 std::optional<InputMap> parse_input_map(const std::string& text, const std::string& file, std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = json_syntax_error(file, e);
-        return std::nullopt;
-    }
+    const auto parsed = parse_data_json(text, file, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     try {
         if (!root.is_object()) fail("the file must hold one JSON object");
         check_keys(root, {"smoothing", "bindings"}, "the file");

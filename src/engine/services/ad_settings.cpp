@@ -130,13 +130,9 @@ json ad_settings_json(const AdSettings& settings) {
 }
 
 std::optional<AdSettings> parse_ad_settings(const std::string& text, const std::string& file, std::string& error) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = json_syntax_error(file, e);
-        return std::nullopt;
-    }
+    const auto parsed = parse_data_json(text, file, error);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     AdSettings settings;
     if (auto wrong = change_ad_settings(settings, root); !wrong.empty()) {
         error = fmt::format("{}: {}", file, wrong);
