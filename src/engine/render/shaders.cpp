@@ -268,6 +268,10 @@ void main() {
         c = mix(vec4(0.0, 0.0, 0.0, 0.45 * c.a), c, alpha);
         alpha = disc;
     }
+    // Every look reads every input (alpha is at most 1, so this leaves it as it is): a software
+    // GL compiles a triangle set-up routine for each set of inputs its fragment shaders read,
+    // and the first frame waited for one per look.
+    alpha = min(alpha, 1.0 + abs(v_uv.x + v_uv.y + v_shape.y + v_shape.z));
     o_color = vec4(c.rgb, c.a * alpha);
 }
 )";
