@@ -6,9 +6,13 @@
 // loads none of the window's libraries. Each run is a fresh process with a store folder of its
 // own. Mesa keeps the shaders it compiled in its shader cache (MESA_SHADER_CACHE_DIR, or
 // ~/.cache/mesa_shader_cache): a first launch with an empty cache takes much longer.
+// The launch is timed on all the machine's cores and on two (the game and its GL's threads
+// kept to CPUs 0 and 1), each as the median of eleven launches: a shared machine's launches
+// swing by tens of milliseconds, so the load average is reported beside them.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,6 +66,42 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return out;
 }
 
+// The CPUs a child spawned from this thread may run on, for as long as it lives: a spawned
+// process starts with its parent thread's affinity, which is put back when it goes.
+class ChildCores {
+public:
+    // All of this thread's CPUs when `count` is 0, else the first `count` of them.
+    explicit ChildCores(int count) {
+        sched_getaffinity(0, sizeof before_, &before_);
+        if (count == 0) return;
+        cpu_set_t kept;
+        CPU_ZERO(&kept);
+        for (int cpu = 0, left = count; cpu < CPU_SETSIZE && left > 0; ++cpu)
+            if (CPU_ISSET(cpu, &before_)) {
+                CPU_SET(cpu, &kept);
+                --left;
+            }
+        sched_setaffinity(0, sizeof kept, &kept);
+    }
+    ~ChildCores() { sched_setaffinity(0, sizeof before_, &before_); }
+    ChildCores(const ChildCores&) = delete;
+    ChildCores& operator=(const ChildCores&) = delete;
+
+    int count() const {
+        cpu_set_t now;
+        sched_getaffinity(0, sizeof now, &now);
+        return CPU_COUNT(&now);
+    }
+
+private:
+    cpu_set_t before_{};
+};
+
+double load_average() {
+    double load = 0.0;
+    return getloadavg(&load, 1) == 1 ? load : 0.0;
+}
+
 // Started as a launcher starts it, straight from a spawn (no shell before it): the game counts
 // its first frame from its process's start, whatever ran in it before the exec included.
 ProcessRun run_game(const std::string& args) {
@@ -92,7 +132,11 @@ ProcessRun run_game(const std::string& args) {
     return run;
 }
 
+// state.range(0): the cores the game may use, 0 for all of them.
 void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
+    const ChildCores cores(static_cast<int>(state.range(0)));
+    state.counters["cores"] = cores.count();
+    state.counters["load_1min"] = load_average();
     double cpu_seconds = 0.0;
     for (auto _ : state) {
         const ProcessRun run = run_game("--measure 0.01");
@@ -106,7 +150,15 @@ void BM_LaunchToFirstMenuFrame(benchmark::State& state) {
     // The whole process's, its exit included, on every thread (the GL's too).
     state.counters["process_cpu_ms"] = cpu_seconds * 1000.0 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LaunchToFirstMenuFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToFirstMenuFrame)
+    ->ArgName("cores")
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole process, from its start to its exit after one frame: the loading of its libraries,
 // the store, the menu scene and the frame.
