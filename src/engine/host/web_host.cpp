@@ -14,6 +14,7 @@
 #include "engine/host/headless_host.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/looks.hpp"
+#include "engine/render/text_pictures.hpp"
 #include "engine/services/services.hpp"
 #include "engine/store/store.hpp"
 
@@ -187,9 +188,13 @@ bool WebHost::open_screen(const std::string& font_file, std::string& error) {
         error = fmt::format("page: no WebGL2 context: {}", SDL_GetError());
         return false;
     }
-    // The browser builds the shaders in its GPU process while the first frame is made ready.
-    renderer_ = std::make_unique<GlRenderer>("#version 300 es", font_file);
-    renderer_->build_ui_programs();
+    // The browser builds the shaders in its GPU process while the first frame's texts are
+    // rendered here (they need no GL): asking whether the shaders built waits for them.
+    auto texts = std::make_unique<TextPictures>(font_file);
+    TextPictures& first_texts = *texts;
+    renderer_ = std::make_unique<GlRenderer>("#version 300 es", std::move(texts));
+    renderer_->build_ui_programs(*engine_, pixel_width_, pixel_height_);
+    if (first_texts.error().empty()) GlRenderer::prepare_texts(*engine_, pixel_width_, pixel_height_, first_texts);
     if (!renderer_->error().empty()) {
         error = renderer_->error();
         return false;
@@ -345,9 +350,10 @@ void WebHost::draw() {
 
 void WebHost::present() {
     // The browser shows the canvas when the frame's callback returns; the sound opens in the
-    // next one.
+    // next one, and the UI's other looks start building, for the frames that first show them.
     if (first_frame_done_) {
         services_->open_sound();
+        renderer_->build_ui_programs();
     } else if (!engine_->in_background()) {
         first_frame_done_ = true;
         signal_first_frame();

@@ -188,8 +188,20 @@ const std::string& GlRenderer::error() {
 }
 
 void GlRenderer::build_ui_programs() {
-    for (std::size_t slot = 0; slot < kUiLooks; ++slot)
-        if (!ui_programs_[slot]) ui_programs_[slot] = compile("ui", shaders::kUiVertex, shaders::kUiFragment, ui_defines(slot));
+    for (std::size_t slot = 0; slot < kUiLooks; ++slot) build_ui_program(slot);
+}
+
+void GlRenderer::build_ui_programs(Engine& engine, int width, int height) {
+    engine.canvas().set_screen(width, height);
+    std::vector<UiItem> items;
+    UiLabels labels;
+    gather_ui(engine, PointerLook{}, items, labels);
+    for (const UiItem& item : items)
+        build_ui_program(ui_slot(item.kind == UiItem::Kind::Label ? kUiTextLook : static_cast<int>(item.style)));
+}
+
+void GlRenderer::build_ui_program(std::size_t slot) {
+    if (!ui_programs_[slot]) ui_programs_[slot] = compile("ui", shaders::kUiVertex, shaders::kUiFragment, ui_defines(slot));
 }
 
 void GlRenderer::make_meshes() {
@@ -464,13 +476,17 @@ std::string GlRenderer::ui_defines(std::size_t slot) {
     return fmt::format("#define UI_STYLE {}\n", slot == kUiLooks - 1 ? kUiTextLook : static_cast<int>(slot));
 }
 
+// Texts take the slot after the last SpriteStyle; an unknown style draws as a plain box.
+std::size_t GlRenderer::ui_slot(int style) {
+    return style == kUiTextLook                                ? kUiLooks - 1
+           : style >= 0 && std::size_t(style) < kUiLooks - 1 ? std::size_t(style)
+                                                              : 0;
+}
+
 uint32_t GlRenderer::ui_program(int style) {
-    // Texts take the slot after the last SpriteStyle; an unknown style draws as a plain box.
-    const std::size_t slot = style == kUiTextLook                                ? kUiLooks - 1
-                             : style >= 0 && std::size_t(style) < kUiLooks - 1 ? std::size_t(style)
-                                                                                : 0;
+    const std::size_t slot = ui_slot(style);
+    build_ui_program(slot);
     uint32_t& program = ui_programs_[slot];
-    if (!program) program = compile("ui", shaders::kUiVertex, shaders::kUiFragment, ui_defines(slot));
     if (!ui_ready_[slot]) {
         check_programs();
         glUseProgram(program);

@@ -41,6 +41,10 @@ public:
     // builds them while the caller goes on (the browser's, in its own process) has them ready
     // by the first frame; error() and a look's first use wait for them.
     void build_ui_programs();
+    // The same for the looks alone that the engine's next frame on a `width` × `height` screen
+    // shows (a menu uses a few), so that frame waits for no other; the engine's canvas is set to
+    // that screen.
+    void build_ui_programs(Engine& engine, int width, int height);
     // Builds the world's programs for `quality` now, where no frame waits for them (a menu that
     // hides the world never draws with them, and the first frame of play would).
     void prepare_world_programs(const QualityPreset& quality);
@@ -75,6 +79,8 @@ private:
     // failure's line goes to error_.
     void check_programs();
     static std::string ui_defines(std::size_t slot);
+    static std::size_t ui_slot(int style);
+    void build_ui_program(std::size_t slot);
     void make_meshes();
     void build_world_programs(bool shadows);
     void draw_world(const QualityPreset& quality, int width, int height);
