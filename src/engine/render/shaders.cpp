@@ -230,6 +230,11 @@ void main() {
     float alpha = 1.0;
     if (style == 100) {
         c.a *= texture(u_texture, v_uv).a;
+        // A text reads the box's size as well (leaving alpha at 1), so that it reads the same
+        // inputs as every look but the plain box: a software GL compiles a triangle set-up
+        // routine for each set of inputs its fragment shaders read, and the first frame waits
+        // for each. The plain box, which fills the most pixels, keeps to its colour alone.
+        alpha = min(1.0, 1.0 + abs(v_shape.y + v_shape.z));
     } else if (style == 1 || style == 2) {
         float radius = min(style == 1 ? 12.0 : 16.0, min(size.x, size.y) * 0.5);
         float d = rounded_box(p, size * 0.5, radius);
@@ -268,10 +273,6 @@ void main() {
         c = mix(vec4(0.0, 0.0, 0.0, 0.45 * c.a), c, alpha);
         alpha = disc;
     }
-    // Every look reads every input (alpha is at most 1, so this leaves it as it is): a software
-    // GL compiles a triangle set-up routine for each set of inputs its fragment shaders read,
-    // and the first frame waited for one per look.
-    alpha = min(alpha, 1.0 + abs(v_uv.x + v_uv.y + v_shape.y + v_shape.z));
     o_color = vec4(c.rgb, c.a * alpha);
 }
 )";
