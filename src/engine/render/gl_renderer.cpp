@@ -138,7 +138,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ui_buffer_);
     glDeleteVertexArrays(1, &sky_vao_);
     glDeleteVertexArrays(1, &ui_vao_);
-    for (const uint32_t program : {world_program_, shadowed_world_program_, shadow_program_, sky_program_, picture_program_})
+    for (const uint32_t program : {world_programs_[kClear], world_programs_[kFoggy], shadowed_world_programs_[kClear],
+                                   shadowed_world_programs_[kFoggy], shadow_program_, sky_program_, picture_program_})
         if (program) glDeleteProgram(program);
     for (const uint32_t program : ui_programs_)
         if (program) glDeleteProgram(program);
@@ -311,14 +312,19 @@ void GlRenderer::render(Engine& engine, int width, int height) {
 
 // The world's programs are built the first time a frame draws with them, not all when the
 // renderer is made: the first frame waits only for those it draws, and a game whose shadows stay
-// off never builds the shadowed world's (the GL keeps a megabyte or so for each program).
-void GlRenderer::build_world_programs(bool shadows) {
+// off never builds the shadowed world's (the GL keeps a megabyte or so for each program). The
+// foggy ones wait for the first foggy map.
+void GlRenderer::build_world_programs(bool shadows, bool fog) {
+    const std::size_t weather = fog ? kFoggy : kClear;
+    const std::string fog_define = fog ? "#define FOG\n" : "";
     if (!sky_program_) sky_program_ = compile("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    if (!world_program_) world_program_ = compile("world", shaders::kWorldVertex, shaders::kWorldFragment);
+    if (!world_programs_[weather])
+        world_programs_[weather] = compile("world", shaders::kWorldVertex, shaders::kWorldFragment, fog_define);
     if (!shadows) return;
     if (!shadow_program_) shadow_program_ = compile("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
-    if (!shadowed_world_program_)
-        shadowed_world_program_ = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment, "#define SHADOWS\n");
+    if (!shadowed_world_programs_[weather])
+        shadowed_world_programs_[weather] = compile("shadowed world", shaders::kWorldVertex, shaders::kWorldFragment,
+                                                    "#define SHADOWS\n" + fog_define);
 }
 
 void GlRenderer::prepare_texts(Engine& engine, int width, int height, TextPictures& texts) {
@@ -336,12 +342,12 @@ void GlRenderer::prepare_texts(Engine& engine, int width, int height, TextPictur
 }
 
 void GlRenderer::prepare_world_programs(const QualityPreset& quality) {
-    build_world_programs(quality.shadow_map_size > 0);
+    build_world_programs(quality.shadow_map_size > 0, false);
 }
 
 void GlRenderer::draw_world(const QualityPreset& quality, int width, int height) {
     shadows_drawn_ = quality.shadow_map_size > 0;
-    build_world_programs(shadows_drawn_);
+    build_world_programs(shadows_drawn_, world_.fog);
     if (shadows_drawn_) draw_shadows(quality.shadow_map_size);
     targets_->begin_world(width, height, quality.resolution_scale, quality.samples);
     // The sky leaves no pixel unpainted, so only the depths need clearing (a software GL
@@ -435,7 +441,8 @@ void GlRenderer::draw_picture(uint32_t texture) {
 }
 
 uint32_t GlRenderer::use_world_program(const glm::mat4& view, bool shadowed) {
-    const uint32_t program = shadowed ? shadowed_world_program_ : world_program_;
+    const std::size_t weather = world_.fog ? kFoggy : kClear;
+    const uint32_t program = shadowed ? shadowed_world_programs_[weather] : world_programs_[weather];
     glUseProgram(program);
     set(program, "u_view", view);
     // The normals are in the scene's space, so the light is too.

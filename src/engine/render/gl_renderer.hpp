@@ -82,7 +82,7 @@ private:
     static std::size_t ui_slot(int style);
     void build_ui_program(std::size_t slot);
     void make_meshes();
-    void build_world_programs(bool shadows);
+    void build_world_programs(bool shadows, bool fog);
     void draw_world(const QualityPreset& quality, int width, int height);
     void draw_shadows(int size);
     // Behind the world, on the rows above `ground_below` (clip space, from the bottom) that the
@@ -106,7 +106,10 @@ private:
 
     std::string version_line_;
     std::string error_;
-    uint32_t world_program_ = 0, shadowed_world_program_ = 0, shadow_program_ = 0, sky_program_ = 0;
+    // The world's programs, plain and shadowed, by whether they work out the fog (kClear, kFoggy).
+    static constexpr std::size_t kClear = 0, kFoggy = 1;
+    std::array<uint32_t, 2> world_programs_{}, shadowed_world_programs_{};
+    uint32_t shadow_program_ = 0, sky_program_ = 0;
     uint32_t picture_program_ = 0;
     // Every SpriteStyle, then texts' pictures.
     static constexpr std::size_t kUiLooks = static_cast<std::size_t>(SpriteStyle::Pause) + 2;

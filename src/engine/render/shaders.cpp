@@ -9,7 +9,9 @@ namespace tharvos::shaders {
 // light, and the pixels only blend it. The sun's share is kept apart, for the shadows to shade.
 // With SHADOWS defined (the levels that draw them) the world's points are also placed in the
 // sun's shadow texture, a little off their surface so a lit face never shades itself. A glowing
-// instance (flashes, tracers) is its own colour, unlit and unfogged.
+// instance (flashes, tracers) is its own colour, unlit and unfogged. Only with FOG defined (a
+// foggy map) is the fog worked out: a software GL pays for its exp at every pixel, though a
+// clear map's density of 0 leaves every colour as it is.
 // With shadows the faces are shared out between two programs: the shadowed one draws those the
 // sun lights, the plain one those turned from it (and the glowing ones), which so skip the
 // shadow look-up: a software GL runs a whole shader for every pixel, whatever its branches.
@@ -99,10 +101,14 @@ void main() {
 #else
     color += v_sun;
 #endif
+#ifdef FOG
     float fog_depth = u_fog_density * v_depth;
-    float fog = 1.0 - exp(-fog_depth * fog_depth);
+    float fog = (1.0 - exp(-fog_depth * fog_depth)) * v_fogged;
+#else
+    float fog = 0.0;
+#endif
     float haze = smoothstep(u_far * 0.6, u_far, v_depth);
-    o_color = vec4(mix(color, u_fog_color, max(fog * v_fogged, haze)), 1.0);
+    o_color = vec4(mix(color, u_fog_color, max(fog, haze)), 1.0);
 }
 )";
 
