@@ -1,7 +1,8 @@
 // A wall ahead of the camera is on the screen where it stands: near or as far as the draw
 // distance, in front of the sky, and by the face that the sun lights or by one turned from it
 // (the two are drawn by different programs when there are shadows). Offscreen on Mesa, at the
-// launch level, with shadows and no fog.
+// launch level, with shadows and no fog; and veiled in a foggy map's fog, which a clear map's
+// programs leave out.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -51,31 +52,54 @@ std::string wall_ahead(const WallCase& c) {
                        2.0f + 198.0f * across_x, 2.0f + 198.0f * across_z);
 }
 
-class WallAhead : public ::testing::TestWithParam<WallCase> {};
+struct Rgb {
+    int red, green, blue;
+};
 
-TEST_P(WallAhead, IsOnTheScreen) {
+// The colour just above the middle of the screen, where the wall's face is whatever its
+// distance, at the launch level.
+Rgb wall_colour(const std::string& scene) {
     testing::TempGame game;
-    game.write_scene("Wall", wall_ahead(GetParam()));
+    game.write_scene("Wall", scene);
     std::string error;
     auto host = testing::open_offscreen_window((game.dir() / "assets").string(), game.dir().string(), error);
-    ASSERT_NE(host, nullptr) << error;
+    EXPECT_NE(host, nullptr) << error;
+    if (!host) return {};
     Engine& engine = host->engine();
-    ASSERT_EQ(engine.load_now("Wall"), "");
+    EXPECT_EQ(engine.load_now("Wall"), "");
     engine.quality().apply(Quality::kLaunchLevel);
-    ASSERT_GT(engine.quality().current().draw_distance, 200.0f);
-    ASSERT_GT(engine.quality().current().shadow_map_size, 0);
+    EXPECT_GT(engine.quality().current().shadow_map_size, 0);
     host->run_frames(1);
     GlRenderer renderer("#version 330 core", testing::kWindowFont);
-    ASSERT_EQ(renderer.error(), "");
+    EXPECT_EQ(renderer.error(), "");
     constexpr int kWidth = 320, kHeight = 180;
     renderer.draw(engine, kWidth, kHeight, {});
     const std::vector<uint8_t> pixels = renderer.read_pixels(kWidth, kHeight);
-    // Just above the middle of the screen: the wall's face, whatever its distance; the sky's
-    // colours are never this red.
     const std::size_t at = (static_cast<std::size_t>(kHeight / 2 - 4) * kWidth + kWidth / 2) * 4;
-    const int red = pixels[at], green = pixels[at + 1], blue = pixels[at + 2];
-    EXPECT_GT(red, green + 40) << red << " " << green << " " << blue;
-    EXPECT_GT(red, blue + 40) << red << " " << green << " " << blue;
+    return {pixels[at], pixels[at + 1], pixels[at + 2]};
+}
+
+class WallAhead : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(WallAhead, IsOnTheScreen) {
+    ASSERT_GT(Quality::presets()[Quality::kLaunchLevel].draw_distance, 200.0f);
+    // The sky's colours are never this red.
+    const Rgb c = wall_colour(wall_ahead(GetParam()));
+    EXPECT_GT(c.red, c.green + 40) << c.red << " " << c.green << " " << c.blue;
+    EXPECT_GT(c.red, c.blue + 40) << c.red << " " << c.green << " " << c.blue;
+}
+
+// A wall 40 m ahead in a green fog thick enough to hide all past 60 m: with the fog on it is
+// mostly the fog's colour; with it off (the same colour and density given) it stays red.
+TEST(WallAheadInFog, IsVeiledOnlyWhenTheMapIsFoggy) {
+    for (const bool foggy : {true, false}) {
+        SCOPED_TRACE(foggy ? "foggy" : "clear");
+        std::string scene = wall_ahead({"40m_sunlit", 40.0f, 0.0f});
+        scene.insert(1, fmt::format(R"("render": {{"fog": {}, "fog_color": "#20C040", "fog_density": 0.035}},)", foggy));
+        const Rgb c = wall_colour(scene);
+        if (foggy) EXPECT_GT(c.green, c.red + 40) << c.red << " " << c.green << " " << c.blue;
+        else EXPECT_GT(c.red, c.green + 40) << c.red << " " << c.green << " " << c.blue;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallAhead, ::testing::ValuesIn(kWalls), [](const auto& info) { return info.param.what; });
