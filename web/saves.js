@@ -1,17 +1,15 @@
 // Saved progress in the browser's storage. The store's folder /data is kept in IndexedDB
 // (IDBFS): it is read in from there before main runs, so the game opens the progress saved last
-// time. The reading starts as soon as the page's script has run (preInit), while the browser
-// still compiles the game's code: on a fresh profile the browser makes its database first, a
-// wait that would otherwise come after the compile. The folder is copied back after every store
-// write (the web host calls Module.tharvosSaves.request()). One copy runs at a time; a request
-// made meanwhile starts another when it ends, so the last write always goes out. A copy goes out
-// in one IndexedDB transaction, so one that fails leaves the copy before it whole; it is
-// reported in one line and the next write tries again. When the progress cannot be read in,
-// nothing is copied back either: a fresh store must never overwrite the one the browser still
-// holds.
+// time, and copied back after every store write (the web host calls
+// Module.tharvosSaves.request()). One copy runs at a time; a request made meanwhile starts
+// another when it ends, so the last write always goes out. A copy goes out in one IndexedDB
+// transaction, so one that fails leaves the copy before it whole; it is reported in one line
+// and the next write tries again. When the progress cannot be read in, nothing is copied back
+// either: a fresh store must never overwrite the one the browser still holds.
 // The state is window.tharvosSaves: readable, busy, requests (writes asked to be copied),
 // copies (made), failures, lastError.
-Module['preInit'] = [].concat(Module['preInit'] || [], function () {
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
   var dir = '/data';
   var saves = {'readable': false, 'busy': false, 'requests': 0, 'copies': 0, 'failures': 0, 'lastError': ''};
   Module['tharvosSaves'] = window['tharvosSaves'] = saves;
@@ -82,37 +80,16 @@ Module['preInit'] = [].concat(Module['preInit'] || [], function () {
     };
   });
 
-  // The page's connection, opened as it began (web/shell.html), when it is the one the file
-  // system would open: its version and its store.
-  function early_database(then) {
-    var request = window['tharvosSavesDatabase'];
-    if (!request) return then();
-    var take = function () {
-      var db = request.result;
-      if (db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) IDBFS.dbs[dir] = db;
-      else db.close();
-      then();
-    };
-    if (request.readyState === 'done') {
-      if (request.error) then(); else take();
-    } else {
-      request.addEventListener('success', take);
-      request.addEventListener('error', function () { then(); });
-    }
-  }
-
   FS.mkdir(dir);
   FS.mount(IDBFS, {}, dir);
   addRunDependency('tharvos-saves');
-  early_database(function () {
-    FS.syncfs(true, function (error) {
-      if (error) {
-        saves['lastError'] = describe(error);
-        report("cannot read the saved progress from the browser's storage; this visit plays without saving", error);
-      } else {
-        saves['readable'] = true;
-      }
-      removeRunDependency('tharvos-saves');
-    });
+  FS.syncfs(true, function (error) {
+    if (error) {
+      saves['lastError'] = describe(error);
+      report("cannot read the saved progress from the browser's storage; this visit plays without saving", error);
+    } else {
+      saves['readable'] = true;
+    }
+    removeRunDependency('tharvos-saves');
   });
 });
