@@ -1,7 +1,8 @@
 // The UI's quads as planned for the GL: items that later opaque ones cover are left out (and
 // a covered label's picture is never made), and a rounded button or panel cut into a plain
 // inside and a shaped rim paints every pixel of its box once, with the colour and shape the
-// whole box would have had there; what a later opaque box hides of an item is cut away.
+// whole box would have had there; what a later opaque box hides of an item is cut away. Quads
+// that can share a draw are brought together, and those that overlap keep their order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -241,6 +242,100 @@ TEST(Scissor, IsTheWholePixelsTheGlLetsThrough) {
     EXPECT_EQ(scissor_box({{10.5f, 20.25f}, {101.2f, 60.9f}}, kScreenHeight),
               (ScreenBox{{10.0f, 720.0f - 659.0f - 40.0f}, {100.0f, 720.0f - 659.0f}}));
 }
+
+
+// Quads for batching: a look, a box, a picture (0: none), a clip; each told apart by its top
+// colour's red, its place in the plan.
+struct RunQuad {
+    int look;
+    ScreenBox box;
+    uint32_t texture = 0;
+    ScreenBox clip = kScreen;
+    bool opaque = false;
+};
+
+struct RunsCase {
+    const char* what;
+    std::vector<RunQuad> quads;
+    std::size_t draws;  // once batched
+};
+
+// The part of a quad that its clip lets through.
+ScreenBox drawn_part(const UiQuad& quad) {
+    return {glm::max(quad.box.min, quad.clip.min), glm::min(quad.box.max, quad.clip.max)};
+}
+
+std::size_t draws(const std::vector<UiQuad>& quads) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) count += i == 0 || !same_draw(quads[i - 1], quads[i]) ? 1 : 0;
+    return count;
+}
+
+ScreenBox at_x(float left, float right) { return {{left, 100.0f}, {right, 200.0f}}; }
+
+const RunsCase kRuns[] = {
+    {"a panel's buttons, each a box, a rim and a label, take a draw for the boxes and one for the rims",
+     {{1, at_x(0, 100)}, {2, at_x(0, 100)}, {100, at_x(10, 90), 7},
+      {1, at_x(200, 300)}, {2, at_x(200, 300)}, {100, at_x(210, 290), 8},
+      {1, at_x(400, 500)}, {2, at_x(400, 500)}, {100, at_x(410, 490), 9}},
+     5},
+    {"a quad stays after one of another look that it overlaps",
+     {{1, at_x(0, 100)}, {2, at_x(50, 150)}, {1, at_x(100, 200)}},
+     3},
+    {"a quad passes over one it only touches at an edge",
+     {{1, at_x(0, 100)}, {2, at_x(100, 200)}, {1, at_x(200, 300)}},
+     2},
+    {"a quad passes over one whose clip keeps it away",
+     {{1, at_x(0, 100)}, {2, at_x(0, 300), 0, at_x(0, 50)}, {1, at_x(200, 300)}},
+     2},
+    {"quads with other clips, other blending or pictures of their own never share a draw",
+     {{1, at_x(0, 100)}, {1, at_x(200, 300), 0, at_x(150, 400)}, {1, at_x(500, 600), 0, kScreen, true},
+      {100, at_x(700, 800), 3}, {100, at_x(900, 1000), 3}},
+     5},
+};
+
+void PrintTo(const RunsCase& c, std::ostream* os) { *os << c.what; }
+
+class Runs : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(Runs, BringTogetherWhatOneDrawCanTakeAndKeepTheOrderOfWhatOverlaps) {
+    std::vector<UiQuad> planned;
+    for (const RunQuad& quad : GetParam().quads) {
+        const Color told{0.01f * static_cast<float>(planned.size() + 1), 0.0f, 0.0f, 1.0f};
+        planned.push_back({quad.box, {0, 0}, {1, 1}, {0, 0}, told, told, quad.look, quad.texture, quad.clip, quad.opaque});
+    }
+    std::vector<UiQuad> batched = planned;
+    UiRuns runs;
+    runs.batch(batched);
+    EXPECT_EQ(draws(batched), GetParam().draws);
+    const auto place = [&batched](const UiQuad& quad) {
+        return std::find_if(batched.begin(), batched.end(), [&](const UiQuad& q) { return q.top == quad.top; }) - batched.begin();
+    };
+    ASSERT_EQ(batched.size(), planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        ASSERT_LT(place(planned[i]), static_cast<std::ptrdiff_t>(batched.size())) << "quad " << i << " is lost";
+        for (std::size_t j = i + 1; j < planned.size(); ++j) {
+            const ScreenBox a = drawn_part(planned[i]), b = drawn_part(planned[j]);
+            const bool overlap = std::min(a.max.x, b.max.x) > std::max(a.min.x, b.min.x) &&
+                                 std::min(a.max.y, b.max.y) > std::max(a.min.y, b.min.y);
+            if (overlap) {
+                EXPECT_LT(place(planned[i]), place(planned[j])) << "quads " << i << " and " << j;
+            }
+        }
+    }
+    // Its room kept from the last frame, the same plan batches the same again.
+    std::vector<UiQuad> again = planned;
+    runs.batch(again);
+    const auto order = [](const std::vector<UiQuad>& quads) {
+        std::vector<float> told;
+        for (const UiQuad& quad : quads) told.push_back(quad.top.r);
+        return told;
+    };
+    EXPECT_EQ(order(again), order(batched));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Runs, ::testing::ValuesIn(kRuns),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 

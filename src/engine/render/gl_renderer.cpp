@@ -557,23 +557,24 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
         return LabelPicture{{ink_min, ink_min + Vec2{float(pic.ink_width), float(pic.ink_height)}}, pic.texture};
     };
     plan_ui_quads(ui_drawn_, static_cast<float>(height), picture_of, ui_quads_);
+    ui_runs_.batch(ui_quads_);
 
     // Everything goes into one buffer, then is drawn in order: quads of one look in runs of
     // one draw each, a text (with its own texture), or a change of look, clip or blending
-    // ending a run.
+    // ending a run. Each call goes through the browser's GPU process on the web: what is set
+    // already is not set again.
     ui_vertices_.clear();
     for (const UiQuad& quad : ui_quads_) push_quad(ui_vertices_, quad);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_vertices_.size() * sizeof(float)), ui_vertices_.data(),
                  GL_STREAM_DRAW);
-    const auto same_run = [](const UiQuad& a, const UiQuad& b) {
-        return a.texture == 0 && b.texture == 0 && a.look == b.look && a.clip == b.clip && a.opaque == b.opaque;
-    };
     uint32_t in_use = 0;
     std::optional<bool> blending;
+    std::optional<ScreenBox> clipped;
+    std::optional<uint32_t> bound;
     for (std::size_t first = 0; first < ui_quads_.size();) {
         const UiQuad& quad = ui_quads_[first];
         std::size_t end = first + 1;
-        while (end < ui_quads_.size() && same_run(quad, ui_quads_[end])) ++end;
+        while (end < ui_quads_.size() && same_draw(quad, ui_quads_[end])) ++end;
         const uint32_t program = ui_program(quad.look);
         if (program != in_use) {
             glUseProgram(program);
@@ -585,10 +586,16 @@ void GlRenderer::draw_ui(int width, int height, bool crosshair) {
             if (*blending) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
         }
-        const ScreenBox& clip = quad.clip;
-        glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(static_cast<float>(height) - clip.max.y),
-                  static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
-        glBindTexture(GL_TEXTURE_2D, quad.texture);
+        if (clipped != quad.clip) {
+            clipped = quad.clip;
+            const ScreenBox& clip = quad.clip;
+            glScissor(static_cast<GLint>(clip.min.x), static_cast<GLint>(static_cast<float>(height) - clip.max.y),
+                      static_cast<GLsizei>(clip.max.x - clip.min.x), static_cast<GLsizei>(clip.max.y - clip.min.y));
+        }
+        if (bound != quad.texture) {
+            bound = quad.texture;
+            glBindTexture(GL_TEXTURE_2D, quad.texture);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((end - first) * 6));
         first = end;
     }

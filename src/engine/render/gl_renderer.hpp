@@ -141,6 +141,7 @@ private:
     std::vector<UiItem> ui_items_;
     std::vector<UiItem> ui_drawn_;  // the crosshair, then ui_items_
     std::vector<UiQuad> ui_quads_;
+    UiRuns ui_runs_;
     UiLabels ui_labels_;
     std::vector<float> ui_vertices_;
     // What the last frame gathered showed: its size, quality level, world, UI and texts.

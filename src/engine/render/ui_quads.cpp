@@ -195,4 +195,39 @@ void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const 
     std::reverse(out.begin(), out.end());
 }
 
+bool same_draw(const UiQuad& a, const UiQuad& b) {
+    return a.texture == 0 && b.texture == 0 && a.look == b.look && a.clip == b.clip && a.opaque == b.opaque;
+}
+
+void UiRuns::batch(std::vector<UiQuad>& quads) {
+    batched_.clear();
+    run_ends_.clear();
+    const auto overlap = [](const UiQuad& a, const UiQuad& b) {
+        return area(intersect(intersect(a.box, a.clip), intersect(b.box, b.clip))) > 0.0f;
+    };
+    for (const UiQuad& quad : quads) {
+        // From the last run back: the first that can take it does, unless a run on the way
+        // has a quad it would pass over.
+        std::size_t joins = run_ends_.size();
+        for (std::size_t run = run_ends_.size(); run-- > 0;) {
+            const std::size_t start = run == 0 ? 0 : run_ends_[run - 1];
+            if (same_draw(batched_[start], quad)) {
+                joins = run;
+                break;
+            }
+            const auto first = batched_.begin() + static_cast<std::ptrdiff_t>(start);
+            const auto end = batched_.begin() + static_cast<std::ptrdiff_t>(run_ends_[run]);
+            if (std::any_of(first, end, [&](const UiQuad& drawn) { return overlap(drawn, quad); })) break;
+        }
+        if (joins == run_ends_.size()) {
+            batched_.push_back(quad);
+            run_ends_.push_back(batched_.size());
+            continue;
+        }
+        batched_.insert(batched_.begin() + static_cast<std::ptrdiff_t>(run_ends_[joins]), quad);
+        for (std::size_t run = joins; run < run_ends_.size(); ++run) ++run_ends_[run];
+    }
+    quads.swap(batched_);
+}
+
 }  // namespace tharvos

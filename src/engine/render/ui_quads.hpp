@@ -5,7 +5,8 @@
 //   that a later opaque item hides are cut out of its quads;
 // - a rounded button or panel is drawn as a plain inside, whose shade runs linearly from its
 //   top to its bottom, and only its rim (corners and edge strips) with the shape's sums;
-// - what is fully opaque is drawn without blending.
+// - what is fully opaque is drawn without blending;
+// - quads that one draw can take are brought together where no quad between them overlaps.
 // Plain data and no GL, so tests can check the plan.
 #include <cstdint>
 #include <functional>
@@ -45,5 +46,23 @@ ScreenBox scissor_box(const ScreenBox& clip, float screen_height);
 // `picture_of` only when a label might show.
 void plan_ui_quads(const std::vector<UiItem>& items, float screen_height, const PictureOf& picture_of,
                    std::vector<UiQuad>& out);
+
+// Whether `b` can be drawn in the same draw as `a`: the same look, clip and blending, and
+// neither with a picture of its own.
+bool same_draw(const UiQuad& a, const UiQuad& b);
+
+// Moves each quad of a plan back to the last earlier run of quads it can share a draw with
+// (same_draw), where no quad drawn in between overlaps it: the buttons of a panel, each a box,
+// a rim and a label, then take a draw for all boxes and one for all rims rather than three
+// each. Quads that overlap keep their order, so every pixel comes out as before. Keeps its
+// room from one frame to the next.
+class UiRuns {
+public:
+    void batch(std::vector<UiQuad>& quads);
+
+private:
+    std::vector<UiQuad> batched_;
+    std::vector<std::size_t> run_ends_;  // in batched_, each run's end
+};
 
 }  // namespace tharvos
