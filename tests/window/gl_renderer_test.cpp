@@ -19,17 +19,7 @@ using testing::PrintTo;
 
 using testing::kWindowFont;
 
-class Renderer : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        host = testing::open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    testing::TempDir dir;
-    std::unique_ptr<DesktopHost> host;
-};
+using Renderer = testing::WithOffscreenWindow<::testing::Test>;
 
 struct ProgramCase {
     const char* what;

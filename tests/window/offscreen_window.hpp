@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "engine/engine.hpp"
 #include "engine/host/desktop_host.hpp"
+#include "support/temp_game.hpp"
 
 namespace tharvos::testing {
 
@@ -27,5 +30,20 @@ inline std::unique_ptr<DesktopHost> open_offscreen_window(const std::string& ass
     options.font_file = kWindowFont;
     return DesktopHost::open(engine, kReplayClockStart, options, error);
 }
+
+// A test with the game's window open on the game's own assets and an empty data folder; `Base`
+// is ::testing::Test or a TestWithParam.
+template <class Base>
+class WithOffscreenWindow : public Base {
+protected:
+    void SetUp() override {
+        std::string error;
+        host = open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error);
+        ASSERT_NE(host, nullptr) << error;
+    }
+
+    TempDir dir;
+    std::unique_ptr<DesktopHost> host;  // its GL context is current
+};
 
 }  // namespace tharvos::testing

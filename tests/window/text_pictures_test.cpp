@@ -34,17 +34,7 @@ const PreparedCase kPrepared[] = {
     {"WrappedNarrower", "READ POLICY", 32, 300, "READ POLICY", 32, 120},
 };
 
-class Prepared : public ::testing::TestWithParam<PreparedCase> {
-protected:
-    void SetUp() override {
-        std::string error;
-        host = testing::open_offscreen_window(THARVOS_ASSETS_DIR, dir.path().string(), error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    testing::TempDir dir;
-    std::unique_ptr<DesktopHost> host;  // its GL context is current
-};
+using Prepared = testing::WithOffscreenWindow<::testing::TestWithParam<PreparedCase>>;
 
 TEST_P(Prepared, GiveTheFramesOwnPicture) {
     const PreparedCase& c = GetParam();
