@@ -7,11 +7,12 @@
 //     draws the frame on the software renderer's threads (they also spin a while as they wait
 //     for work, so its figure is more than the drawing's own cost);
 //   - the page's download (html, js, wasm, data), gzipped [<= 4 MB].
-//   node bench/web_page.mjs PAGE_FOLDER [--runs N] [--wave-seconds S] [--wave-only] [--trace FILE]
-//                           [--query PARAMETERS]
-// --wave-only measures the second wave alone; --trace FILE writes a DevTools trace of the
-// wave's first seconds (the GPU process's categories among them), for the browser's trace
-// viewer; --query adds PARAMETERS (a=1&b=2) to the wave's page address (?seed=N, say).
+//   node bench/web_page.mjs PAGE_FOLDER [--runs N] [--wave-seconds S] [--wave-only] [--first-only]
+//                           [--trace FILE] [--query PARAMETERS]
+// --wave-only measures the second wave alone, --first-only the download and the first frame
+// alone; --trace FILE writes a DevTools trace (the GPU process's categories among them), for the
+// browser's trace viewer: of the first run's start with --first-only, else of the wave's first
+// seconds; --query adds PARAMETERS (a=1&b=2) to the wave's page address (?seed=N, say).
 // scripts/bench runs it on build/web after the native benchmarks.
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
@@ -35,6 +36,7 @@ if (!page_folder) {
 const runs = Number(option('--runs', 5));
 const wave_seconds = Number(option('--wave-seconds', 10));
 const wave_only = args.includes('--wave-only');
+const first_only = args.includes('--first-only');
 const trace_file = option('--trace', null);
 const query = option('--query', null);
 const kTraceCategories = ['gpu', 'gpu.service', 'viz', 'cc', 'benchmark', 'toplevel', 'blink', 'v8', 'devtools.timeline',
@@ -114,10 +116,12 @@ async function with_phone(job) {
 
 // The first frame from the navigation's start, when the page's last file had come in, and the
 // moments of the start that the web host marks on the page's timeline ("tharvos: ..." marks).
-async function first_frame(url) {
+async function first_frame(url, trace) {
   return with_phone(async ({ page }) => {
+    if (trace) await page.tracing.start({ path: trace, categories: kTraceCategories });
     await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
     const ms = await wait_for('the first frame', () => page.evaluate(() => window.tharvosBench.first_frame_ms), 120_000, 20);
+    if (trace) await page.tracing.stop();
     const files_ms = await page.evaluate(() => Math.max(...performance.getEntriesByType('resource')
       .filter((entry) => /tharvos\.(js|wasm|data)$/.test(entry.name)).map((entry) => entry.responseEnd)));
     const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark')
@@ -146,7 +150,7 @@ async function second_wave_fps(url) {
     const browser_pid = browser.process().pid;
     const cpu = async () => ({ gpu: await child_cpu_seconds(browser_pid, 'gpu-process'),
                                page: await child_cpu_seconds(browser_pid, 'renderer') });
-    let tracing = trace_file !== null;
+    let tracing = trace_file !== null && !first_only;
     if (tracing) await page.tracing.start({ path: trace_file, categories: kTraceCategories });
     const busy_before = (await page.metrics()).TaskDuration;
     const cpu_before = await cpu();
@@ -203,15 +207,15 @@ try {
     const size = await download_bytes();
     console.log(`download: ${mb(size.gzipped)} MB gzipped (${mb(size.raw)} MB as served) [goal <= 4 MB gzipped]`);
     const firsts = [];
-    for (let run = 0; run < runs; ++run) firsts.push(await first_frame(url));
+    for (let run = 0; run < runs; ++run) firsts.push(await first_frame(url, run === 0 && first_only ? trace_file : null));
     const ms = firsts.map((first) => first.ms);
     console.log(`menu's first frame from navigation: median ${median(ms).toFixed(0)} ms over ${runs} fresh profiles ` +
                 `(${ms.map((value) => value.toFixed(0)).join(', ')}; the page's files all in by ` +
                 `${median(firsts.map((first) => first.files_ms)).toFixed(0)} ms) [goal <= 1000 ms]`);
     console.log(`  its start, medians in ms from navigation: ${timeline(firsts)}`);
   }
-  const wave = await second_wave_fps(url);
-  console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave.seconds.toFixed(1)} s of it, ` +
+  const wave = first_only ? null : await second_wave_fps(url);
+  if (wave) console.log(`second wave of stage 11: ${wave.fps.toFixed(1)} frames a second over ${wave.seconds.toFixed(1)} s of it, ` +
               `the page's thread busy ${wave.page_ms.toFixed(1)} ms a frame, CPU a frame: the page's process ` +
               `${wave.page_cpu_ms.toFixed(1)} ms, the GPU process ${wave.gpu_cpu_ms.toFixed(1)} ms ` +
               `(${wave.left} enemies left at the end${wave.failed ? ', the player dead by then' : ''}) [goal >= 30]`);
