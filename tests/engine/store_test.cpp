@@ -216,6 +216,18 @@ const Damage kDamages[] = {
          write_bytes(path, bytes);
      }},
     {"someone else's database", [](const std::string& path) { sql(path, "CREATE TABLE scores(name, points)"); }},
+    // Reading every entry never visits the free pages: only the integrity check finds that the
+    // header counts one more than the list holds.
+    {"free page list shorter than its count",
+     [](const std::string& path) {
+         write_real_store(path);
+         sql(path, "DELETE FROM entries WHERE key LIKE 'key1%'");
+         std::string bytes = read_bytes(path);
+         // The header's big-endian count of free pages, at 36.
+         ASSERT_NE(bytes.substr(36, 4), std::string(4, '\0')) << "the deletes left no free page";
+         ++bytes[39];
+         write_bytes(path, bytes);
+     }},
 };
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
@@ -249,6 +261,38 @@ TEST_P(DamagedStore, IsMovedAsideWithALogLineAndAFreshStoreWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStore, ::testing::ValuesIn(kDamages), case_name<Damage>);
+
+// Where nothing is saved yet the store opens without the integrity check (it has nothing to
+// find there); every file that holds something is checked, as the damaged stores above show.
+struct NothingSaved {
+    const char* what;
+    void (*prepare)(const std::string& path);
+};
+const NothingSaved kNothingSaved[] = {
+    {"no file", [](const std::string&) {}},
+    {"an empty file", [](const std::string& path) { write_bytes(path, ""); }},
+};
+
+class NothingSavedYet : public ::testing::TestWithParam<NothingSaved> {};
+
+TEST_P(NothingSavedYet, OpensAFreshStoreThatKeepsWhatIsSaved) {
+    TempDir dir;
+    const std::string path = store_path(dir);
+    GetParam().prepare(path);
+    QuietLog log;
+    {
+        Store store(path, log);
+        EXPECT_TRUE(store.durable());
+        EXPECT_TRUE(store.entries().empty());
+        store.set_int("cash", 10);
+    }
+    Store reopened(path, log);
+    EXPECT_EQ(reopened.get_int("cash"), 10);
+    EXPECT_TRUE(aside_files(dir).empty());
+    EXPECT_TRUE(log.tail(10).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, NothingSavedYet, ::testing::ValuesIn(kNothingSaved), case_name<NothingSaved>);
 
 TEST(Store, ASecondDamagedFileDoesNotReplaceTheFirstAside) {
     TempDir dir;

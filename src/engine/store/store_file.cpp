@@ -88,7 +88,8 @@ void StoreFile::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, Log& log) {
     close();
     // SQLite reads a one-byte file as an empty database and would write over it.
-    if (std::uintmax_t size = file_size_or_zero(path); size > 0 && size < kSmallestDatabase)
+    const std::uintmax_t size = file_size_or_zero(path);
+    if (size > 0 && size < kSmallestDatabase)
         return refuse(Opened::kDamaged, fmt::format("too short to be a database: {} bytes", size));
 
     sqlite3* db = nullptr;
@@ -99,8 +100,13 @@ StoreFile::Opened StoreFile::open(const std::string& path, StoreValues& values, 
     if (code != SQLITE_OK) return refuse_with_last_error();
     sqlite3_busy_timeout(db, static_cast<int>(kOpenPatience.count()));
 
+    // A file that holds nothing yet (none was there, or an empty one) is an empty database: the
+    // integrity check has nothing to find in it, and on the page preparing that check costs more
+    // than the rest of a first open. Its schema is still read, as the first read of the file.
     bool has_table = false;
-    if (Opened checked = check(has_table); checked != Opened::kYes) return checked;
+    if (Opened checked = check(has_table, size > 0 ? Integrity::kCheck : Integrity::kNothingToCheck);
+        checked != Opened::kYes)
+        return checked;
     // SQLite quietly opens a file it may not write read-only.
     if (sqlite3_db_readonly(db, "main") == 1) return refuse(Opened::kUnwritable, "the file is read-only");
 
@@ -167,7 +173,7 @@ bool StoreFile::read_file(const std::string& file, const std::string& path, Stor
     }
     sqlite3_busy_timeout(db, static_cast<int>(kOpenPatience.count()));
     bool has_table = false;
-    const bool read = check(has_table) == Opened::kYes && (!has_table || load(path, values, log));
+    const bool read = check(has_table, Integrity::kCheck) == Opened::kYes && (!has_table || load(path, values, log));
     if (!read && error_.empty()) error_ = last_error();
     close();
     return read;
@@ -199,17 +205,10 @@ void StoreFile::close() {
     db_.reset();
 }
 
-// The integrity check is also the first read of the file, so a file that is not a database at
-// all fails here.
-StoreFile::Opened StoreFile::check(bool& has_table) {
-    Statement integrity = prepare("PRAGMA integrity_check", 0);
-    if (!integrity || sqlite3_step(integrity.get()) != SQLITE_ROW) return refuse_with_last_error();
-    if (std::string verdict = column_text(integrity.get(), 0); verdict != "ok") {
-        // One finding a line; the log line keeps to one.
-        for (auto at = verdict.find('\n'); at != std::string::npos; at = verdict.find('\n', at))
-            verdict.replace(at, 1, "; ");
-        return refuse(Opened::kDamaged, "integrity check: " + verdict);
-    }
+// The first read of the file is here, so a file that is not a database at all fails here.
+StoreFile::Opened StoreFile::check(bool& has_table, Integrity integrity) {
+    if (integrity == Integrity::kCheck)
+        if (Opened checked = check_integrity(); checked != Opened::kYes) return checked;
 
     Statement schema = prepare("SELECT type, name, sql FROM sqlite_schema", 0);
     if (!schema) return refuse_with_last_error();
@@ -221,6 +220,18 @@ StoreFile::Opened StoreFile::check(bool& has_table) {
         has_table = true;
     }
     return code == SQLITE_DONE ? Opened::kYes : refuse_with_last_error();
+}
+
+StoreFile::Opened StoreFile::check_integrity() {
+    Statement integrity = prepare("PRAGMA integrity_check", 0);
+    if (!integrity || sqlite3_step(integrity.get()) != SQLITE_ROW) return refuse_with_last_error();
+    if (std::string verdict = column_text(integrity.get(), 0); verdict != "ok") {
+        // One finding a line; the log line keeps to one.
+        for (auto at = verdict.find('\n'); at != std::string::npos; at = verdict.find('\n', at))
+            verdict.replace(at, 1, "; ");
+        return refuse(Opened::kDamaged, "integrity check: " + verdict);
+    }
+    return Opened::kYes;
 }
 
 // A value the store cannot hold (someone edited the file) reads as absent rather than costing

@@ -76,7 +76,9 @@ private:
 
     bool read_file(const std::string& file, const std::string& path, StoreValues& values, Log& log);
     bool read_copy(const std::string& path, StoreValues& values, Log& log);
-    Opened check(bool& has_table);
+    enum class Integrity { kCheck, kNothingToCheck };
+    Opened check(bool& has_table, Integrity integrity);
+    Opened check_integrity();
     bool switch_to_wal();
     bool create_table();
     bool load(const std::string& path, StoreValues& values, Log& log);
