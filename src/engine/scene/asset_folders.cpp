@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 
 namespace tharvos {
@@ -45,14 +47,8 @@ std::string read_asset_folders(const std::string& root, AssetFolders& out) {
 }
 
 std::string find_asset(const AssetFolders& folders, std::string_view relative, const std::string& except) {
-    for (const std::string& folder : folders.chain) {
-        const std::string candidate = (fs::path(folder) / relative).lexically_normal().string();
-        std::error_code ec;
-        if (!fs::exists(candidate, ec)) continue;
-        if (!except.empty() && same_file(candidate, except)) continue;
-        return candidate;
-    }
-    return {};
+    AssetLookup lookup(folders);
+    return lookup.find(std::string(relative), except);
 }
 
 std::string asset_path(const AssetFolders& folders, std::string_view relative) {
@@ -62,21 +58,28 @@ std::string asset_path(const AssetFolders& folders, std::string_view relative) {
     return found;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return a == b || fs::equivalent(a, b, ec);
-}
-
 const std::string& AssetLookup::find(const std::string& relative, const std::string& except) {
     auto [it, asked] = found_.try_emplace({relative, except});
-    if (asked) it->second = find_asset(folders_, relative, except);
+    if (!asked) return it->second;
+    for (const std::string& folder : folders_.chain) {
+        std::string candidate = (fs::path(folder) / relative).lexically_normal().string();
+        if (!identity(candidate)) continue;
+        if (!except.empty() && same_file(candidate, except)) continue;
+        it->second = std::move(candidate);
+        break;
+    }
     return it->second;
 }
 
 bool AssetLookup::same_file(const std::string& a, const std::string& b) {
     if (a == b) return true;
-    auto [it, asked] = same_.try_emplace({a, b});
-    if (asked) it->second = tharvos::same_file(a, b);
+    const auto& first = identity(a);
+    return first && first == identity(b);
+}
+
+const std::optional<AssetLookup::FileId>& AssetLookup::identity(const std::string& path) {
+    auto [it, asked] = identities_.try_emplace(path);
+    if (struct stat status; asked && stat(path.c_str(), &status) == 0) it->second = FileId{status.st_dev, status.st_ino};
     return it->second;
 }
 

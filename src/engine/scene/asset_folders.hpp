@@ -3,7 +3,9 @@
 // "base_folder" reads whatever it lacks from the folder named on that file's first line
 // (relative to the folder), which may fall back in turn. A test folder so holds only what
 // differs from the shipped assets.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,25 +31,28 @@ std::string find_asset(const AssetFolders& folders, std::string_view relative, c
 // line of whoever opens it).
 std::string asset_path(const AssetFolders& folders, std::string_view relative);
 
-// Whether two paths name the same file.
-bool same_file(const std::string& a, const std::string& b);
-
 // The two look-ups above, each question answered from the file system once: a menu includes
-// one small part hundreds of times, and every include would otherwise walk the folders again.
-// For one reading of files that do not change meanwhile (one scene being read).
+// one small part hundreds of times, and every include would otherwise walk the folders again
+// and ask again which file each path names. For one reading of files that do not change
+// meanwhile (one scene being read).
 class AssetLookup {
 public:
     explicit AssetLookup(const AssetFolders& folders) : folders_(folders) {}
 
     const AssetFolders& folders() const { return folders_; }
     const std::string& find(const std::string& relative, const std::string& except = {});
+    // Whether two paths name the same file.
     bool same_file(const std::string& a, const std::string& b);
 
 private:
+    // A file's device and its number there; none where no file is.
+    using FileId = std::pair<std::uintmax_t, std::uintmax_t>;
     using Question = std::pair<std::string, std::string>;
+    const std::optional<FileId>& identity(const std::string& path);
+
     const AssetFolders& folders_;
     std::map<Question, std::string> found_;
-    std::map<Question, bool> same_;
+    std::map<std::string, std::optional<FileId>> identities_;
 };
 
 }  // namespace tharvos
