@@ -40,11 +40,6 @@ glm::vec3 extent(const glm::mat4& model) {
     return glm::abs(glm::vec3(model[0])) + glm::abs(glm::vec3(model[1])) + glm::abs(glm::vec3(model[2]));
 }
 
-bool is_slab(const glm::mat4& model) {
-    const glm::vec3 size = extent(model);
-    return size.y <= kSlabThickest && size.x >= kSlabWidest && size.z >= kSlabWidest;
-}
-
 bool casts_shadow(const MeshInstance& instance) { return instance.glow <= 0.5f && !is_slab(instance.model); }
 
 using Polygon = std::vector<glm::vec4>;
@@ -104,6 +99,11 @@ float covers_below(const MeshInstance& slab, float top, const glm::mat4& view_pr
 }
 
 }  // namespace
+
+bool is_slab(const glm::mat4& model) {
+    const glm::vec3 size = extent(model);
+    return size.y <= kSlabThickest && size.x >= kSlabWidest && size.z >= kSlabWidest;
+}
 
 void cull(const InstanceLists& in, const glm::mat4& view_projection, Viewer viewer, InstanceLists& out) {
     const auto planes = sides(view_projection);

@@ -31,5 +31,6 @@ float ground_hides_below(const InstanceLists& visible, const glm::mat4& view_pro
 // A wide flat slab lying level: at least this wide both ways and at most this thick.
 inline constexpr float kSlabWidest = 20.0f;
 inline constexpr float kSlabThickest = 1.5f;
+bool is_slab(const glm::mat4& model);
 
 }  // namespace tharvos

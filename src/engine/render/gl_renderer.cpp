@@ -360,10 +360,22 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     glFrontFace(GL_CW);
     cull(world_.world, world_.projection * world_.view, Viewer::Camera, visible_);
     near_first(visible_, world_.eye);
-    // With shadows, the faces turned from the sun are drawn first by the plain program, which
-    // looks nothing up, and the sunlit ones after by the shadowed one.
-    draw_world_pass(use_world_program(world_.view, false));
-    if (shadows_drawn_) draw_world_pass(use_world_program(world_.view, true));
+    if (!shadows_drawn_) {
+        draw_world_pass(use_world_program(world_.view, false), world_.held, visible_);
+    } else {
+        // What no shadow reaches is drawn whole by the plain program, which looks nothing up;
+        // of the rest, the faces turned from the sun by the plain program too and the sunlit
+        // ones by the shadowed one; then the patches of the wide faces that shadows reach.
+        receivers_.sort(world_.held, every_sunlit_face_, held_receivers_);
+        receivers_.sort(visible_, every_sunlit_face_, world_receivers_);
+        const uint32_t plain = use_world_program(world_.view, false);
+        draw_world_pass(plain, held_receivers_.whole, world_receivers_.whole);
+        glUniform1i(at(plain, "u_faces"), 1);
+        draw_world_pass(plain, held_receivers_.split, world_receivers_.split);
+        const uint32_t shadowed = use_world_program(world_.view, true);
+        draw_world_pass(shadowed, held_receivers_.split, world_receivers_.split);
+        draw_patches(shadowed);
+    }
     // Behind everything: only the pixels the world left empty are shaded.
     const glm::mat4 view_projection = world_.projection * world_.view;
     draw_sky(view_projection, ground_hides_below(visible_, view_projection, world_.eye));
@@ -374,25 +386,43 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
 
 // The gun first, in the nearest sliver of the depths: it never sinks into a wall, and the world
 // behind it is never shaded.
-void GlRenderer::draw_world_pass(uint32_t program) {
+void GlRenderer::draw_world_pass(uint32_t program, const InstanceLists& held, const InstanceLists& world) {
     set(program, "u_projection", depth_slice(0.0f, kHeldDepths) * world_.projection);
-    draw_instances(world_.held);
+    draw_instances(held);
     set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
-    draw_instances(visible_);
+    draw_instances(world);
+}
+
+// Each patch lies on the face it covers, pulled a few steps of the depth buffer towards the
+// camera, so that it wins against that face's own depths (worked out from other corners, they
+// differ in the last bits) but not against what stands on the face. Steps alone: an offset that
+// grows with the face's slant would pull a patch seen aslant over the foot of what stands there.
+void GlRenderer::draw_patches(uint32_t program) {
+    auto& planes = patches_[static_cast<std::size_t>(MeshKind::Plane)];
+    planes.swap(world_receivers_.patches);
+    if (planes.empty()) return;
+    set(program, "u_projection", depth_slice(kHeldDepths, 1.0f) * world_.projection);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, -4.0f);
+    draw_instances(patches_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 // From the sun, the casters near enough to shade what the camera sees.
 void GlRenderer::draw_shadows(int size) {
     const SunView sun = fit_sun_view(kLightDirection, world_.eye, world_.forward,
                                      std::min(world_.draw_distance, kShadowReach), size);
-    cull(world_.world, sun.view_projection, Viewer::Sun, visible_);
+    cull(world_.world, sun.view_projection, Viewer::Sun, casters_);
     shadows_->begin(size);
     glUseProgram(shadow_program_);
     set(shadow_program_, "u_sun_view_projection", sun.view_projection);
-    draw_instances(visible_);
+    draw_instances(casters_);
     shadows_->end();
     shadow_matrix_ = shadow_texture_matrix(sun.view_projection);
     shadow_offset_ = sun.texel_metres * 1.5f;
+    // A look-up blends the texels within one of its point, moved off its surface by the offset:
+    // so far past a caster's outline its shadow can show.
+    receivers_.cast_by(casters_, sun.view, kLightDirection, 2.0f * sun.texel_metres + shadow_offset_);
 }
 
 void GlRenderer::draw_sky(const glm::mat4& view_projection, float ground_below) {
@@ -453,7 +483,7 @@ uint32_t GlRenderer::use_world_program(const glm::mat4& view, bool shadowed) {
     glUniform1f(at(program, "u_fog_density"), world_.fog ? world_.fog_density : 0.0f);
     glUniform1f(at(program, "u_far"), world_.draw_distance);
     if (!shadowed) {
-        glUniform1i(at(program, "u_faces"), shadows_drawn_ ? 1 : 0);
+        glUniform1i(at(program, "u_faces"), 0);
         return program;
     }
     set(program, "u_shadow_matrix", shadow_matrix_);

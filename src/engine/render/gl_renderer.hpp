@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/render_targets.hpp"
+#include "engine/render/shadow_receivers.hpp"
 #include "engine/render/ui_quads.hpp"
 #include "engine/render/ui_view.hpp"
 #include "engine/render/world_view.hpp"
@@ -72,6 +73,9 @@ public:
     // Where the last frame's world was drawn: its size, samples and whether it had shadows.
     const RenderTargets& world_target() const { return *targets_; }
     bool drew_shadows() const { return shadows_drawn_; }
+    // For the tests: every sunlit face through the shadow look-up, none left to the plain
+    // program for lying where no shadow reaches, to hold the picture against.
+    void shade_every_sunlit_face(bool every) { every_sunlit_face_ = every; }
 
 private:
     uint32_t compile(const char* name, std::string_view vertex, std::string_view fragment, std::string_view defines = {});
@@ -94,7 +98,9 @@ private:
     // the projection.
     uint32_t use_world_program(const glm::mat4& view, bool shadowed);
     // The gun in the player's hands, then the world seen, with the program bound.
-    void draw_world_pass(uint32_t program);
+    void draw_world_pass(uint32_t program, const InstanceLists& held, const InstanceLists& world);
+    // The parts of the slabs' faces that shadows may reach, over the faces drawn already.
+    void draw_patches(uint32_t program);
     void draw_instances(const InstanceLists& lists);
     void draw_ui(int width, int height, bool crosshair);
     // The UI program of one look (a SpriteStyle, or a text's picture), built on first use.
@@ -137,7 +143,12 @@ private:
     float shadow_offset_ = 0.0f;     // metres a point moves off its surface before the look-up
 
     WorldView world_;                 // kept between frames so their lists keep their room
-    InstanceLists visible_;           // the part of a list a pass can see
+    InstanceLists visible_;           // the part of a list the camera can see
+    InstanceLists casters_;           // what the sun's pass drew
+    ShadowReceivers receivers_;
+    ReceiverLists world_receivers_, held_receivers_;
+    InstanceLists patches_;           // world_receivers_'s patches, as planes
+    bool every_sunlit_face_ = false;
     std::vector<UiItem> ui_items_;
     std::vector<UiItem> ui_drawn_;  // the crosshair, then ui_items_
     std::vector<UiQuad> ui_quads_;

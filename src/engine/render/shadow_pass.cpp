@@ -31,7 +31,7 @@ SunView fit_sun_view(const Vec3& toward_sun, const Vec3& eye, const Vec3& forwar
     at.y = std::floor(at.y / texel) * texel;
     const glm::mat4 view = glm::translate(glm::mat4(1.0f), -Vec3(at)) * turn;
     const glm::mat4 projection = glm::ortho(-half, half, -half, half, -kTowardSunMetres, half + kBelowMetres);
-    return {projection * view, texel};
+    return {projection * view, view, texel};
 }
 
 glm::mat4 shadow_texture_matrix(const glm::mat4& sun_view_projection) {

@@ -16,6 +16,7 @@ namespace tharvos {
 // of a map `size` texels a side, so the shadows' edges stand still while the camera moves.
 struct SunView {
     glm::mat4 view_projection{1.0f};  // the scene's space to the sun's clip space
+    glm::mat4 view{1.0f};             // the scene's space to the sun's, in metres, z towards the sun
     float texel_metres = 0.0f;
 };
 SunView fit_sun_view(const Vec3& toward_sun, const Vec3& eye, const Vec3& forward, float reach, int size);

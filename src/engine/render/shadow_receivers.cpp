@@ -1,0 +1,330 @@
+#include "engine/render/shadow_receivers.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/culling.hpp"
+
+namespace tharvos {
+
+namespace {
+
+// The sun's view is bucketed into at most this many cells a side, none smaller than the least.
+constexpr int kGridMostCells = 64;
+constexpr float kGridLeastCellMetres = 4.0f;
+// A face's grid is at most this many cells a side, however wide the slab.
+constexpr int kFaceMostCells = 256;
+
+// A slab, or a box with a side this long: a long wall, a house. Casters stand beside its faces
+// rather than over them, so patches cover less of them than a split draw would.
+constexpr float kWideMetres = 6.0f;
+
+bool wide(const glm::mat4& model) {
+    if (is_slab(model)) return true;
+    for (int axis = 0; axis < 3; ++axis)
+        if (glm::length(Vec3(model[axis])) >= kWideMetres) return true;
+    return false;
+}
+
+bool overlaps(glm::vec2 min_a, glm::vec2 max_a, glm::vec2 min_b, glm::vec2 max_b) {
+    return min_a.x <= max_b.x && min_b.x <= max_a.x && min_a.y <= max_b.y && min_b.y <= max_a.y;
+}
+
+// The corners of the unit cube that every mesh fits in, placed by `model`.
+std::array<Vec3, 8> corners(const glm::mat4& model) {
+    std::array<Vec3, 8> out;
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<std::size_t>(i)] =
+            Vec3(model * glm::vec4((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f, 1.0f));
+    return out;
+}
+
+using Outline = std::vector<glm::vec2>;
+
+// The convex hull of `points`, in order round it (monotone chain).
+void hull(std::array<glm::vec2, 8> points, Outline& out) {
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    out.assign(16, glm::vec2(0.0f));
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(out[k - 2], out[k - 1], points[i]) <= 0.0f) --k;
+        out[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(out[k - 2], out[k - 1], points[i]) <= 0.0f) --k;
+        out[k++] = points[i];
+    }
+    out.resize(k > 1 ? k - 1 : k);
+}
+
+// How far across (x) a convex outline reaches between the heights `low` and `high` (y); false
+// when it does not come between them.
+bool across_band(const Outline& outline, float low, float high, float& from, float& to) {
+    from = 1e30f;
+    to = -1e30f;
+    const auto take = [&](float x) {
+        from = std::min(from, x);
+        to = std::max(to, x);
+    };
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        if (a.y >= low && a.y <= high) take(a.x);
+        for (const float line : {low, high})
+            if ((a.y < line) != (b.y < line)) take(a.x + (b.x - a.x) * (line - a.y) / (b.y - a.y));
+    }
+    return from <= to;
+}
+
+// Whether the rectangle `min` to `max` lies wholly outside one side of a convex outline (either
+// way round).
+bool beside(const Outline& outline, glm::vec2 min, glm::vec2 max) {
+    if (outline.size() < 3) return false;
+    const glm::vec2 a0 = outline[0], b0 = outline[1], c0 = outline[2];
+    const float round = (b0.x - a0.x) * (c0.y - a0.y) - (b0.y - a0.y) * (c0.x - a0.x) >= 0.0f ? 1.0f : -1.0f;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        const glm::vec2 out = round * glm::vec2(b.y - a.y, a.x - b.x);  // away from the inside
+        // The rectangle's corner furthest inwards.
+        const glm::vec2 corner(out.x > 0.0f ? min.x : max.x, out.y > 0.0f ? min.y : max.y);
+        if (glm::dot(out, corner - a) > 0.0f) return true;
+    }
+    return false;
+}
+
+// A rectangle of a face's grid cells, first and last column and row.
+struct CellRect {
+    int u0, u1, v0, v1;
+};
+
+// The marked cells of a `columns` × `rows` grid as few rectangles: each row's runs, a run
+// carried on down while the next row has one just as wide.
+std::vector<CellRect> merge_cells(const std::vector<uint8_t>& marked, int columns, int rows) {
+    std::vector<CellRect> done, open, still_open;
+    for (int v = 0; v <= rows; ++v) {
+        still_open.clear();
+        for (int u = 0; v < rows && u < columns;) {
+            if (!marked[static_cast<std::size_t>(v * columns + u)]) {
+                ++u;
+                continue;
+            }
+            int end = u;
+            while (end + 1 < columns && marked[static_cast<std::size_t>(v * columns + end + 1)]) ++end;
+            const auto same = std::find_if(open.begin(), open.end(),
+                                           [u, end](const CellRect& r) { return r.u0 == u && r.u1 == end; });
+            if (same != open.end()) {
+                still_open.push_back({u, end, same->v0, v});
+                open.erase(same);
+            } else {
+                still_open.push_back({u, end, v, v});
+            }
+            u = end + 1;
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open.swap(still_open);
+    }
+    return done;
+}
+
+}  // namespace
+
+ShadowReceivers::LightBox ShadowReceivers::light_box(const glm::mat4& model) const {
+    const glm::mat4 m = sun_view_ * model;
+    const Vec3 centre(m[3]);
+    const Vec3 half = 0.5f * (glm::abs(Vec3(m[0])) + glm::abs(Vec3(m[1])) + glm::abs(Vec3(m[2])));
+    return {glm::vec2(centre - half), glm::vec2(centre + half), centre.z + half.z, centre.z - half.z};
+}
+
+void ShadowReceivers::cast_by(const InstanceLists& casters, const glm::mat4& sun_view, const Vec3& toward_sun,
+                              float margin) {
+    sun_view_ = sun_view;
+    toward_sun_ = glm::normalize(toward_sun);
+    margin_ = margin;
+    std::size_t count = 0;
+    for (const auto& list : casters) count += list.size();
+    casters_.resize(count);  // each keeps its outline's room from frame to frame
+    glm::vec2 low(0.0f), high(0.0f);
+    std::size_t next = 0;
+    for (const auto& list : casters)
+        for (const MeshInstance& instance : list) {
+            Caster& caster = casters_[next];
+            caster.model = instance.model;
+            caster.box = light_box(instance.model);
+            low = next == 0 ? caster.box.min : glm::min(low, caster.box.min);
+            high = next == 0 ? caster.box.max : glm::max(high, caster.box.max);
+            std::array<glm::vec2, 8> seen;
+            const std::array<Vec3, 8> points = corners(sun_view_ * instance.model);
+            for (std::size_t i = 0; i < points.size(); ++i) seen[i] = glm::vec2(points[i]);
+            hull(seen, caster.outline);
+            ++next;
+        }
+    // Buckets by counting: how many casters each cell holds, then where each cell's begin.
+    const glm::vec2 size = high - low;
+    grid_min_ = low;
+    grid_cell_ = std::max(kGridLeastCellMetres, std::max(size.x, size.y) / kGridMostCells);
+    grid_columns_ = std::clamp(static_cast<int>(size.x / grid_cell_) + 1, 1, kGridMostCells + 1);
+    grid_rows_ = std::clamp(static_cast<int>(size.y / grid_cell_) + 1, 1, kGridMostCells + 1);
+    cell_start_.assign(static_cast<std::size_t>(grid_columns_ * grid_rows_) + 1, 0);
+    const auto each_cell = [this](const LightBox& box, auto&& visit) {
+        const glm::ivec2 first = glm::clamp(glm::ivec2((box.min - grid_min_) / grid_cell_), glm::ivec2(0),
+                                            glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
+        const glm::ivec2 last = glm::clamp(glm::ivec2((box.max - grid_min_) / grid_cell_), glm::ivec2(0),
+                                           glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
+        for (int y = first.y; y <= last.y; ++y)
+            for (int x = first.x; x <= last.x; ++x) visit(static_cast<std::size_t>(y * grid_columns_ + x));
+    };
+    for (const Caster& caster : casters_) each_cell(caster.box, [this](std::size_t cell) { ++cell_start_[cell + 1]; });
+    for (std::size_t cell = 1; cell < cell_start_.size(); ++cell) cell_start_[cell] += cell_start_[cell - 1];
+    cell_casters_.resize(cell_start_.back());
+    std::vector<uint32_t> filled(cell_start_.begin(), cell_start_.end() - 1);
+    for (uint32_t i = 0; i < casters_.size(); ++i)
+        each_cell(casters_[i].box, [&](std::size_t cell) { cell_casters_[filled[cell]++] = i; });
+}
+
+bool ShadowReceivers::may_be_shaded(const MeshInstance& instance) const {
+    if (casters_.empty()) return false;
+    const LightBox box = light_box(instance.model);
+    const glm::vec2 min = box.min - glm::vec2(margin_), max = box.max + glm::vec2(margin_);
+    const glm::vec2 grid_max = grid_min_ + grid_cell_ * glm::vec2(grid_columns_, grid_rows_);
+    if (!overlaps(min, max, grid_min_, grid_max)) return false;
+    const glm::ivec2 first = glm::clamp(glm::ivec2((min - grid_min_) / grid_cell_), glm::ivec2(0),
+                                        glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
+    const glm::ivec2 last = glm::clamp(glm::ivec2((max - grid_min_) / grid_cell_), glm::ivec2(0),
+                                       glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
+    for (int y = first.y; y <= last.y; ++y)
+        for (int x = first.x; x <= last.x; ++x) {
+            const auto cell = static_cast<std::size_t>(y * grid_columns_ + x);
+            for (uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) {
+                const Caster& caster = casters_[cell_casters_[i]];
+                if (caster.box.nearest > box.farthest - margin_ && overlaps(min, max, caster.box.min, caster.box.max) &&
+                    caster.model != instance.model && !beside(caster.outline, min, max))
+                    return true;
+            }
+        }
+    return false;
+}
+
+void ShadowReceivers::sort(const InstanceLists& visible, bool every_face, ReceiverLists& out) const {
+    for (auto& list : out.whole) list.clear();
+    for (auto& list : out.split) list.clear();
+    out.patches.clear();
+    for (std::size_t kind = 0; kind < visible.size(); ++kind) {
+        const auto mesh = static_cast<MeshKind>(kind);
+        const bool flat = mesh == MeshKind::Box || mesh == MeshKind::Plane;
+        for (const MeshInstance& instance : visible[kind]) {
+            // A glowing thing is never sunlit: the plain program draws all of it anyway.
+            const bool whole = !every_face && (instance.glow >= 1.0f ||
+                                               (flat && instance.glow <= 0.5f && wide(instance.model)
+                                                    ? patch_slab(instance, mesh, out.patches)
+                                                    : !may_be_shaded(instance)));
+            (whole ? out.whole : out.split)[kind].push_back(instance);
+        }
+    }
+}
+
+bool ShadowReceivers::patch_slab(const MeshInstance& slab, MeshKind kind, std::vector<MeshInstance>& out) const {
+    constexpr float kTiny = 1e-6f;
+    for (int axis = 0; axis < 3; ++axis)
+        if (glm::length(Vec3(slab.model[axis])) < kTiny) return false;
+    const Vec3 x{1.0f, 0.0f, 0.0f}, y{0.0f, 1.0f, 0.0f}, z{0.0f, 0.0f, 1.0f};
+    if (kind == MeshKind::Plane) {
+        patch_face(slab, Vec3{0.0f}, y, x, out);
+        return true;
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        patch_face(slab, 0.5f * side * x, side * x, y, out);
+        patch_face(slab, 0.5f * side * y, side * y, x, out);
+        patch_face(slab, 0.5f * side * z, side * z, x, out);
+    }
+    return true;
+}
+
+// The face at `centre` (the mesh's own space) facing `normal`, its grid's columns along
+// `across` and its rows along across × normal.
+void ShadowReceivers::patch_face(const MeshInstance& slab, const Vec3& centre, const Vec3& normal, const Vec3& across,
+                                 std::vector<MeshInstance>& out) const {
+    const glm::mat3 turn(slab.model);
+    // Sunlit as the shaders light it: the rest the plain program draws in full anyway.
+    if (glm::dot(glm::normalize(turn * normal), toward_sun_) <= 0.0f) return;
+    const Vec3 down = glm::cross(across, normal);
+    const Vec3 origin(slab.model * glm::vec4(centre, 1.0f));
+    const Vec3 wide = turn * across, deep = turn * down;
+    Vec3 plane = glm::normalize(glm::cross(wide, deep));
+    if (glm::dot(plane, toward_sun_) < 0.0f) plane = -plane;
+    const float facing = glm::dot(plane, toward_sun_);
+    if (facing < 1e-3f) return;
+    // A point of the plane in the face's own measures (-0.5 to 0.5 across and down), by the
+    // inverse of the two edges' dot products.
+    const float ww = glm::dot(wide, wide), wd = glm::dot(wide, deep), dd = glm::dot(deep, deep);
+    const float det = ww * dd - wd * wd;
+    const auto on_face = [&](const Vec3& p) {
+        const Vec3 d = p - origin;
+        const float a = glm::dot(wide, d), b = glm::dot(deep, d);
+        return glm::vec2((dd * a - wd * b) / det, (ww * b - wd * a) / det);
+    };
+    // The margin seen from the sun, stretched by the plane's slant, in both directions.
+    const float reach = margin_ * 1.5f / facing;
+    const glm::vec2 widen(reach / std::sqrt(ww), reach / std::sqrt(dd));
+    const int columns = std::clamp(static_cast<int>(std::ceil(std::sqrt(ww) / kPatchCellMetres)), 1, kFaceMostCells);
+    const int rows = std::clamp(static_cast<int>(std::ceil(std::sqrt(dd) / kPatchCellMetres)), 1, kFaceMostCells);
+    marked_.assign(static_cast<std::size_t>(columns * rows), 0);
+    bool any = false;
+    std::array<glm::vec2, 8> cast;
+    for (const Caster& caster : casters_) {
+        if (caster.model == slab.model) continue;  // convex: never shades itself
+        const std::array<Vec3, 8> points = corners(caster.model);
+        float above = -margin_;
+        for (const Vec3& p : points) above = std::max(above, glm::dot(p - origin, plane));
+        if (above <= -margin_) continue;  // wholly behind the face, from the sun
+        glm::vec2 low(1e30f), high(-1e30f);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            // Along the sun onto the plane.
+            const Vec3& p = points[i];
+            cast[i] = on_face(p - toward_sun_ * (glm::dot(p - origin, plane) / facing));
+            low = glm::min(low, cast[i]);
+            high = glm::max(high, cast[i]);
+        }
+        low = glm::max(low - widen, glm::vec2(-0.5f));
+        high = glm::min(high + widen, glm::vec2(0.5f));
+        if (low.x > high.x || low.y > high.y) continue;
+        // Row by row, as far across as the shadow's outline reaches in the row widened: a long
+        // wall's shadow lying aslant marks a band, not the rectangle around it.
+        hull(cast, outline_);
+        const int first_row = static_cast<int>((low.y + 0.5f) * rows);
+        const int last_row = std::min(rows - 1, static_cast<int>((high.y + 0.5f) * rows));
+        for (int v = first_row; v <= last_row; ++v) {
+            float from = 0.0f, to = 0.0f;
+            const float band_low = static_cast<float>(v) / rows - 0.5f - widen.y;
+            const float band_high = static_cast<float>(v + 1) / rows - 0.5f + widen.y;
+            if (!across_band(outline_, band_low, band_high, from, to)) continue;
+            from = std::max(from - widen.x, -0.5f);
+            to = std::min(to + widen.x, 0.5f);
+            if (from > to) continue;
+            const int last = std::min(columns - 1, static_cast<int>((to + 0.5f) * columns));
+            for (int u = static_cast<int>((from + 0.5f) * columns); u <= last; ++u)
+                marked_[static_cast<std::size_t>(v * columns + u)] = 1;
+            any = true;
+        }
+    }
+    if (!any) return;
+    // Each rectangle as the unit plane laid on the face: its up along the face's normal, so its
+    // light and its winding are the face's own.
+    const glm::mat4 basis(glm::vec4(across, 0.0f), glm::vec4(normal, 0.0f), glm::vec4(down, 0.0f),
+                          glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    for (const CellRect& r : merge_cells(marked_, columns, rows)) {
+        const float a0 = static_cast<float>(r.u0) / columns - 0.5f, a1 = static_cast<float>(r.u1 + 1) / columns - 0.5f;
+        const float b0 = static_cast<float>(r.v0) / rows - 0.5f, b1 = static_cast<float>(r.v1 + 1) / rows - 0.5f;
+        const Vec3 middle = centre + across * (0.5f * (a0 + a1)) + down * (0.5f * (b0 + b1));
+        const glm::mat4 place = glm::translate(glm::mat4(1.0f), middle) * basis *
+                                glm::scale(glm::mat4(1.0f), Vec3{a1 - a0, 1.0f, b1 - b0});
+        out.push_back({slab.model * place, slab.color, slab.glow});
+    }
+}
+
+}  // namespace tharvos
