@@ -96,7 +96,7 @@ TEST(ShadowReceivers, PatchTheSlabWhereShadowsFall) {
         visible[static_cast<std::size_t>(MeshKind::Box)].push_back(slab);
         ReceiverLists lists;
         receivers.sort(visible, false, lists);
-        EXPECT_EQ(lists.whole[static_cast<std::size_t>(MeshKind::Box)].size(), 1u) << "the slab drawn whole";
+        EXPECT_EQ(lists.ground[static_cast<std::size_t>(MeshKind::Box)].size(), 1u) << "the slab drawn whole";
         EXPECT_EQ(covered(lists.patches, c.point), c.covered);
         for (const MeshInstance& patch : lists.patches) EXPECT_EQ(patch.color, slab.color);
         receivers.sort(visible, true, lists);

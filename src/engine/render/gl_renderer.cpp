@@ -365,7 +365,8 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
     } else {
         // What no shadow reaches is drawn whole by the plain program, which looks nothing up;
         // of the rest, the faces turned from the sun by the plain program too and the sunlit
-        // ones by the shadowed one; then the patches of the wide faces that shadows reach.
+        // ones by the shadowed one; then the patches of the wide faces that shadows reach, and
+        // last the ground under its patches.
         receivers_.sort(world_.held, every_sunlit_face_, held_receivers_);
         receivers_.sort(visible_, every_sunlit_face_, world_receivers_);
         const uint32_t plain = use_world_program(world_.view, false);
@@ -375,6 +376,9 @@ void GlRenderer::draw_world(const QualityPreset& quality, int width, int height)
         const uint32_t shadowed = use_world_program(world_.view, true);
         draw_world_pass(shadowed, held_receivers_.split, world_receivers_.split);
         draw_patches(shadowed);
+        glUseProgram(plain);
+        glUniform1i(at(plain, "u_faces"), 0);
+        draw_world_pass(plain, held_receivers_.ground, world_receivers_.ground);
     }
     // Behind everything: only the pixels the world left empty are shaded.
     const glm::mat4 view_projection = world_.projection * world_.view;

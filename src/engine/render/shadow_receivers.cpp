@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,14 +45,14 @@ std::array<Vec3, 8> corners(const glm::mat4& model) {
 
 using Outline = std::vector<glm::vec2>;
 
-// The convex hull of `points`, in order round it (monotone chain).
-void hull(std::array<glm::vec2, 8> points, Outline& out) {
+// The convex hull of `points` (which it reorders), in order round it (monotone chain).
+void hull(std::span<glm::vec2> points, Outline& out) {
     std::sort(points.begin(), points.end(),
               [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     const auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
     };
-    out.assign(16, glm::vec2(0.0f));
+    out.assign(2 * points.size(), glm::vec2(0.0f));
     std::size_t k = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         while (k >= 2 && turn(out[k - 2], out[k - 1], points[i]) <= 0.0f) --k;
@@ -213,17 +214,24 @@ bool ShadowReceivers::may_be_shaded(const MeshInstance& instance) const {
 void ShadowReceivers::sort(const InstanceLists& visible, bool every_face, ReceiverLists& out) const {
     for (auto& list : out.whole) list.clear();
     for (auto& list : out.split) list.clear();
+    for (auto& list : out.ground) list.clear();
     out.patches.clear();
     for (std::size_t kind = 0; kind < visible.size(); ++kind) {
         const auto mesh = static_cast<MeshKind>(kind);
         const bool flat = mesh == MeshKind::Box || mesh == MeshKind::Plane;
         for (const MeshInstance& instance : visible[kind]) {
-            // A glowing thing is never sunlit: the plain program draws all of it anyway.
-            const bool whole = !every_face && (instance.glow >= 1.0f ||
-                                               (flat && instance.glow <= 0.5f && wide(instance.model)
-                                                    ? patch_slab(instance, mesh, out.patches)
-                                                    : !may_be_shaded(instance)));
-            (whole ? out.whole : out.split)[kind].push_back(instance);
+            InstanceLists* list = &out.split;
+            if (every_face)
+                list = &out.split;
+            else if (instance.glow >= 1.0f)
+                list = &out.whole;  // never sunlit: the plain program draws all of it anyway
+            else if (flat && instance.glow <= 0.5f && wide(instance.model))
+                list = !patch_slab(instance, mesh, out.patches) ? &out.split
+                       : is_slab(instance.model)                ? &out.ground
+                                                                : &out.whole;
+            else if (!may_be_shaded(instance))
+                list = &out.whole;
+            (*list)[kind].push_back(instance);
         }
     }
 }
@@ -268,14 +276,20 @@ void ShadowReceivers::patch_face(const MeshInstance& slab, const Vec3& centre, c
         const float a = glm::dot(wide, d), b = glm::dot(deep, d);
         return glm::vec2((dd * a - wd * b) / det, (ww * b - wd * a) / det);
     };
-    // The margin seen from the sun, stretched by the plane's slant, in both directions.
-    const float reach = margin_ * 1.5f / facing;
-    const glm::vec2 widen(reach / std::sqrt(ww), reach / std::sqrt(dd));
+    // Along the sun onto the plane, a point and a step.
+    const auto cast_point = [&](const Vec3& p) { return on_face(p - toward_sun_ * (glm::dot(p - origin, plane) / facing)); };
+    const auto cast_step = [&](const Vec3& step) {
+        return on_face(origin + step - toward_sun_ * (glm::dot(step, plane) / facing));
+    };
+    // The margin: a square about each point seen from the sun, a parallelogram on the face.
+    const glm::mat3 from_sun = glm::transpose(glm::mat3(sun_view_));  // a turn: its inverse
+    const glm::vec2 sun_across = cast_step(margin_ * from_sun[0]);
+    const glm::vec2 sun_up = cast_step(margin_ * from_sun[1]);
     const int columns = std::clamp(static_cast<int>(std::ceil(std::sqrt(ww) / kPatchCellMetres)), 1, kFaceMostCells);
     const int rows = std::clamp(static_cast<int>(std::ceil(std::sqrt(dd) / kPatchCellMetres)), 1, kFaceMostCells);
     marked_.assign(static_cast<std::size_t>(columns * rows), 0);
     bool any = false;
-    std::array<glm::vec2, 8> cast;
+    std::array<glm::vec2, 32> cast;
     for (const Caster& caster : casters_) {
         if (caster.model == slab.model) continue;  // convex: never shades itself
         const std::array<Vec3, 8> points = corners(caster.model);
@@ -284,27 +298,29 @@ void ShadowReceivers::patch_face(const MeshInstance& slab, const Vec3& centre, c
         if (above <= -margin_) continue;  // wholly behind the face, from the sun
         glm::vec2 low(1e30f), high(-1e30f);
         for (std::size_t i = 0; i < points.size(); ++i) {
-            // Along the sun onto the plane.
-            const Vec3& p = points[i];
-            cast[i] = on_face(p - toward_sun_ * (glm::dot(p - origin, plane) / facing));
-            low = glm::min(low, cast[i]);
-            high = glm::max(high, cast[i]);
+            const glm::vec2 at = cast_point(points[i]);
+            for (std::size_t side = 0; side < 4; ++side) {
+                glm::vec2& widened = cast[i * 4 + side];
+                widened = at + ((side & 1) ? sun_across : -sun_across) + ((side & 2) ? sun_up : -sun_up);
+                low = glm::min(low, widened);
+                high = glm::max(high, widened);
+            }
         }
-        low = glm::max(low - widen, glm::vec2(-0.5f));
-        high = glm::min(high + widen, glm::vec2(0.5f));
+        low = glm::max(low, glm::vec2(-0.5f));
+        high = glm::min(high, glm::vec2(0.5f));
         if (low.x > high.x || low.y > high.y) continue;
-        // Row by row, as far across as the shadow's outline reaches in the row widened: a long
-        // wall's shadow lying aslant marks a band, not the rectangle around it.
+        // Row by row, as far across as the shadow's outline reaches in the row: a long wall's
+        // shadow lying aslant marks a band, not the rectangle around it.
         hull(cast, outline_);
         const int first_row = static_cast<int>((low.y + 0.5f) * rows);
         const int last_row = std::min(rows - 1, static_cast<int>((high.y + 0.5f) * rows));
         for (int v = first_row; v <= last_row; ++v) {
             float from = 0.0f, to = 0.0f;
-            const float band_low = static_cast<float>(v) / rows - 0.5f - widen.y;
-            const float band_high = static_cast<float>(v + 1) / rows - 0.5f + widen.y;
+            const float band_low = static_cast<float>(v) / rows - 0.5f;
+            const float band_high = static_cast<float>(v + 1) / rows - 0.5f;
             if (!across_band(outline_, band_low, band_high, from, to)) continue;
-            from = std::max(from - widen.x, -0.5f);
-            to = std::min(to + widen.x, 0.5f);
+            from = std::max(from, -0.5f);
+            to = std::min(to, 0.5f);
             if (from > to) continue;
             const int last = std::min(columns - 1, static_cast<int>((to + 0.5f) * columns));
             for (int u = static_cast<int>((from + 0.5f) * columns); u <= last; ++u)

@@ -26,12 +26,16 @@ namespace tharvos {
 struct ReceiverLists {
     InstanceLists whole;  // every face by the plain program: no shadow reaches them
     InstanceLists split;  // the sunlit faces by the shadowed program, the others by the plain one
+    // The ground's slabs, every face by the plain program after the patches that lie on them:
+    // the depth test then spares the pixels under the patches. (The walls come before the
+    // patches, which they hide more of than lie on them.)
+    InstanceLists ground;
     std::vector<MeshInstance> patches;  // planes over the parts of slabs' faces that shadows may reach
 };
 
 // Metres a side of the grid's cells over a slab's face: a patch reaches at most a cell past the
 // shadow it covers, and neighbouring shadows share their cells.
-inline constexpr float kPatchCellMetres = 2.0f;
+inline constexpr float kPatchCellMetres = 1.0f;
 
 class ShadowReceivers {
 public:
