@@ -1,7 +1,7 @@
 // The sun's shadows drawn only where they can fall look just as they do with every sunlit face
 // looked up in the shadow texture: a small yard of crates casting onto the ground's slab and
-// onto each other, one crate far from any, a post whose shadow runs off the slab's edge onto
-// its side, seen from two places.
+// onto each other, a long wall (patched, like the ground), one crate far from any, a post whose
+// shadow runs off the slab's edge onto its side, seen from two places.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -33,6 +33,9 @@ std::string yard(const char* camera_position, const char* camera_rotation) {
        "components": [{"type": "Shape", "size": [0.8, 0.8, 0.8], "color": "#C0C0C0"}]},
       {"name": "Ball", "position": [2.5, 0.6, 6], "components": [{"type": "Shape", "shape": "sphere", "size": [1.2, 1.2, 1.2]}]},
       {"name": "Drum", "position": [-3, 0.5, 5], "components": [{"type": "Shape", "shape": "cylinder", "size": [0.8, 1, 0.8]}]},
+      {"name": "OnTheCrate", "position": [-1.1, 1.05, 8.8], "components": [{"type": "Shape", "size": [0.5, 0.5, 0.5]}]},
+      {"name": "Wall", "position": [4, 1.25, 10], "rotation": [0, 20, 0],
+       "components": [{"type": "Shape", "size": [0.4, 2.5, 7], "color": "#A09080"}]},
       {"name": "Alone", "position": [7, 0.5, 15], "components": [{"type": "Shape", "size": [1, 1, 1], "color": "#6070A0"}]},
       {"name": "PostOffTheEdge", "position": [13, 2, 4], "components": [{"type": "Shape", "size": [0.3, 4, 0.3]}]}
     ]})";

@@ -21,14 +21,9 @@ namespace tharvos {
 
 namespace {
 
-// The sun: low and from the side, so the faces of a box read apart.
-const Vec3 kLightDirection = glm::normalize(Vec3{0.45f, 0.8f, -0.35f});
 constexpr Vec3 kLightColor{0.62f, 0.58f, 0.5f};
 constexpr Vec3 kAmbient{0.62f, 0.64f, 0.7f};
 constexpr Color kClearColor{0.04f, 0.05f, 0.07f, 1.0f};
-// How far ahead of the camera the sun's shadows fall: beyond it the haze and the distance hide
-// them, and a nearer box keeps the texels small.
-constexpr float kShadowReach = 60.0f;
 constexpr GLint kShadowTextureUnit = 1;
 // Cells of the sky's grid: fine enough that its blended colours follow the gradient.
 constexpr int kSkyColumns = 8;
@@ -423,10 +418,8 @@ void GlRenderer::draw_shadows(int size) {
     draw_instances(casters_);
     shadows_->end();
     shadow_matrix_ = shadow_texture_matrix(sun.view_projection);
-    shadow_offset_ = sun.texel_metres * 1.5f;
-    // A look-up blends the texels within one of its point, moved off its surface by the offset:
-    // so far past a caster's outline its shadow can show.
-    receivers_.cast_by(casters_, sun.view, kLightDirection, 2.0f * sun.texel_metres + shadow_offset_);
+    shadow_offset_ = sun.texel_metres * kShadowOffsetTexels;
+    receivers_.cast_by(casters_, sun.view, kLightDirection, shadow_margin(sun.texel_metres, shadow_offset_));
 }
 
 void GlRenderer::draw_sky(const glm::mat4& view_projection, float ground_below) {

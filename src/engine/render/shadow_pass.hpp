@@ -4,11 +4,21 @@
 // from the sun against it, over a few neighbouring texels so the edges come out soft.
 #include <cstdint>
 
+#include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/math.hpp"
 
 namespace tharvos {
+
+// The way to the sun: low and from the side, so the faces of a box read apart.
+inline const Vec3 kLightDirection = glm::normalize(Vec3{0.45f, 0.8f, -0.35f});
+// How far ahead of the camera the sun's shadows fall: beyond it the haze and the distance hide
+// them, and a nearer box keeps the texels small.
+inline constexpr float kShadowReach = 60.0f;
+// How far, in texels, a point moves off its surface before its look-up, so a lit face never
+// shades itself.
+inline constexpr float kShadowOffsetTexels = 1.5f;
 
 // The sun's view of the ground the camera looks at: an orthographic box `reach` metres deep
 // ahead of `eye` along `forward`, looking down `-toward_sun`, that reaches far enough towards

@@ -160,9 +160,15 @@ void ShadowReceivers::cast_by(const InstanceLists& casters, const glm::mat4& sun
             low = next == 0 ? caster.box.min : glm::min(low, caster.box.min);
             high = next == 0 ? caster.box.max : glm::max(high, caster.box.max);
             std::array<glm::vec2, 8> seen;
+            std::array<glm::vec2, 32> widened;
             const std::array<Vec3, 8> points = corners(sun_view_ * instance.model);
-            for (std::size_t i = 0; i < points.size(); ++i) seen[i] = glm::vec2(points[i]);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                seen[i] = glm::vec2(points[i]);
+                for (std::size_t side = 0; side < 4; ++side)
+                    widened[i * 4 + side] = seen[i] + glm::vec2((side & 1) ? margin : -margin, (side & 2) ? margin : -margin);
+            }
             hull(seen, caster.outline);
+            hull(widened, caster.reach);
             ++next;
         }
     // Buckets by counting: how many casters each cell holds, then where each cell's begin.
@@ -276,42 +282,45 @@ void ShadowReceivers::patch_face(const MeshInstance& slab, const Vec3& centre, c
         const float a = glm::dot(wide, d), b = glm::dot(deep, d);
         return glm::vec2((dd * a - wd * b) / det, (ww * b - wd * a) / det);
     };
-    // Along the sun onto the plane, a point and a step.
+    // Where a point seen from the sun falls on the face, cast along the sun onto its plane: a
+    // map that keeps straight lines straight, so it takes an outline to an outline.
     const auto cast_point = [&](const Vec3& p) { return on_face(p - toward_sun_ * (glm::dot(p - origin, plane) / facing)); };
-    const auto cast_step = [&](const Vec3& step) {
-        return on_face(origin + step - toward_sun_ * (glm::dot(step, plane) / facing));
-    };
-    // The margin: a square about each point seen from the sun, a parallelogram on the face.
-    const glm::mat3 from_sun = glm::transpose(glm::mat3(sun_view_));  // a turn: its inverse
-    const glm::vec2 sun_across = cast_step(margin_ * from_sun[0]);
-    const glm::vec2 sun_up = cast_step(margin_ * from_sun[1]);
+    const glm::mat4 from_sun = glm::inverse(sun_view_);
+    const glm::vec2 cast_origin = cast_point(Vec3(from_sun * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+    const glm::vec2 cast_across = cast_point(Vec3(from_sun * glm::vec4(1.0f, 0.0f, 0.0f, 1.0f))) - cast_origin;
+    const glm::vec2 cast_up = cast_point(Vec3(from_sun * glm::vec4(0.0f, 1.0f, 0.0f, 1.0f))) - cast_origin;
     const int columns = std::clamp(static_cast<int>(std::ceil(std::sqrt(ww) / kPatchCellMetres)), 1, kFaceMostCells);
     const int rows = std::clamp(static_cast<int>(std::ceil(std::sqrt(dd) / kPatchCellMetres)), 1, kFaceMostCells);
     marked_.assign(static_cast<std::size_t>(columns * rows), 0);
     bool any = false;
-    std::array<glm::vec2, 32> cast;
+    // The face seen from the sun, widened by the margin: a caster whose outline stays clear of
+    // it casts nowhere on it.
+    glm::vec2 face_min(1e30f), face_max(-1e30f);
+    for (const float a : {-0.5f, 0.5f})
+        for (const float b : {-0.5f, 0.5f}) {
+            const glm::vec2 seen(sun_view_ * glm::vec4(origin + a * wide + b * deep, 1.0f));
+            face_min = glm::min(face_min, seen - margin_);
+            face_max = glm::max(face_max, seen + margin_);
+        }
     for (const Caster& caster : casters_) {
+        if (!overlaps(face_min, face_max, caster.box.min, caster.box.max)) continue;
         if (caster.model == slab.model) continue;  // convex: never shades itself
         const std::array<Vec3, 8> points = corners(caster.model);
         float above = -margin_;
         for (const Vec3& p : points) above = std::max(above, glm::dot(p - origin, plane));
         if (above <= -margin_) continue;  // wholly behind the face, from the sun
         glm::vec2 low(1e30f), high(-1e30f);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const glm::vec2 at = cast_point(points[i]);
-            for (std::size_t side = 0; side < 4; ++side) {
-                glm::vec2& widened = cast[i * 4 + side];
-                widened = at + ((side & 1) ? sun_across : -sun_across) + ((side & 2) ? sun_up : -sun_up);
-                low = glm::min(low, widened);
-                high = glm::max(high, widened);
-            }
+        outline_.resize(caster.reach.size());
+        for (std::size_t i = 0; i < caster.reach.size(); ++i) {
+            outline_[i] = cast_origin + caster.reach[i].x * cast_across + caster.reach[i].y * cast_up;
+            low = glm::min(low, outline_[i]);
+            high = glm::max(high, outline_[i]);
         }
         low = glm::max(low, glm::vec2(-0.5f));
         high = glm::min(high, glm::vec2(0.5f));
         if (low.x > high.x || low.y > high.y) continue;
         // Row by row, as far across as the shadow's outline reaches in the row: a long wall's
         // shadow lying aslant marks a band, not the rectangle around it.
-        hull(cast, outline_);
         const int first_row = static_cast<int>((low.y + 0.5f) * rows);
         const int last_row = std::min(rows - 1, static_cast<int>((high.y + 0.5f) * rows));
         for (int v = first_row; v <= last_row; ++v) {

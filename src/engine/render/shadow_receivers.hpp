@@ -37,6 +37,11 @@ struct ReceiverLists {
 // shadow it covers, and neighbouring shadows share their cells.
 inline constexpr float kPatchCellMetres = 1.0f;
 
+// How far (metres, seen from the sun) past a caster's outline its shadow can show, with texels
+// `texel_metres` a side and look-ups `offset_metres` off their surface: the linear filter blends
+// the texels within one of its point, and half a texel more allows for rounding.
+inline float shadow_margin(float texel_metres, float offset_metres) { return 1.5f * texel_metres + offset_metres; }
+
 class ShadowReceivers {
 public:
     // The sun's casters this frame, the scene's space to the sun's (`sun_view`: looking along
@@ -62,6 +67,7 @@ private:
         glm::mat4 model;
         LightBox box;
         std::vector<glm::vec2> outline;  // seen from the sun, round its convex hull
+        std::vector<glm::vec2> reach;    // the outline widened by the margin: where its shadow may fall
     };
     LightBox light_box(const glm::mat4& model) const;
     // Appends to `out` the patches over the sunlit faces of a slab; false (nothing added) when
