@@ -77,12 +77,15 @@ struct PatchCase {
     bool covered;
 };
 
-// A post 4 m high and 0.4 m wide stands at the origin on a 60 m slab.
+// A post 4 m high and 0.4 m wide stands on a 60 m slab, its side 5 cm short of a line of the
+// slab's grid of 1 m cells (x = 1).
+const Vec3 kPost{0.75f, 2.0f, 0.0f};
 const PatchCase kPatches[] = {
-    {"at the post's foot, the sun overhead", kOverhead, {0.3f, 0, 0}, true},
-    {"a margin past the post, the sun overhead", kOverhead, {0.2f + kMargin, 0, 0.2f}, true},
+    {"at the post's foot, the sun overhead", kOverhead, {0.9f, 0, 0}, true},
+    {"the next cell, within the margin of the post", kOverhead, {1.3f, 0, 0.3f}, true},
+    {"the cell after, past the margin", kOverhead, {2.3f, 0, 0.3f}, false},
     {"well away from it", kOverhead, {6.0f, 0, 6.0f}, false},
-    {"at the end of its shadow under a low sun", kFromEast, {-3.8f, 0, 0}, true},
+    {"at the end of its shadow under a low sun", kFromEast, {-3.1f, 0, 0}, true},
     {"where no shadow falls, on the sun's side", kFromEast, {4.0f, 0, 0}, false},
     {"beside its shadow", kFromEast, {-3.0f, 0, 5.0f}, false},
 };
@@ -91,7 +94,7 @@ TEST(ShadowReceivers, PatchTheSlabWhereShadowsFall) {
     const MeshInstance slab = box({0, -0.5f, 0}, {60, 1, 60});
     for (const PatchCase& c : kPatches) {
         SCOPED_TRACE(c.what);
-        const ShadowReceivers receivers = receivers_of({box({0, 2, 0}, {0.4f, 4, 0.4f})}, c.toward_sun);
+        const ShadowReceivers receivers = receivers_of({box(kPost, {0.4f, 4, 0.4f})}, c.toward_sun);
         InstanceLists visible;
         visible[static_cast<std::size_t>(MeshKind::Box)].push_back(slab);
         ReceiverLists lists;
