@@ -178,20 +178,22 @@ void ShadowReceivers::cast_by(const InstanceLists& casters, const glm::mat4& sun
     grid_columns_ = std::clamp(static_cast<int>(size.x / grid_cell_) + 1, 1, kGridMostCells + 1);
     grid_rows_ = std::clamp(static_cast<int>(size.y / grid_cell_) + 1, 1, kGridMostCells + 1);
     cell_start_.assign(static_cast<std::size_t>(grid_columns_ * grid_rows_) + 1, 0);
-    const auto each_cell = [this](const LightBox& box, auto&& visit) {
-        const glm::ivec2 first = glm::clamp(glm::ivec2((box.min - grid_min_) / grid_cell_), glm::ivec2(0),
-                                            glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
-        const glm::ivec2 last = glm::clamp(glm::ivec2((box.max - grid_min_) / grid_cell_), glm::ivec2(0),
-                                           glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
-        for (int y = first.y; y <= last.y; ++y)
-            for (int x = first.x; x <= last.x; ++x) visit(static_cast<std::size_t>(y * grid_columns_ + x));
-    };
-    for (const Caster& caster : casters_) each_cell(caster.box, [this](std::size_t cell) { ++cell_start_[cell + 1]; });
+    for (const Caster& caster : casters_)
+        each_cell(caster.box.min, caster.box.max, [this](std::size_t cell) { ++cell_start_[cell + 1]; });
     for (std::size_t cell = 1; cell < cell_start_.size(); ++cell) cell_start_[cell] += cell_start_[cell - 1];
     cell_casters_.resize(cell_start_.back());
     std::vector<uint32_t> filled(cell_start_.begin(), cell_start_.end() - 1);
     for (uint32_t i = 0; i < casters_.size(); ++i)
-        each_cell(casters_[i].box, [&](std::size_t cell) { cell_casters_[filled[cell]++] = i; });
+        each_cell(casters_[i].box.min, casters_[i].box.max, [&](std::size_t cell) { cell_casters_[filled[cell]++] = i; });
+}
+
+template <typename Visit>
+void ShadowReceivers::each_cell(glm::vec2 min, glm::vec2 max, Visit&& visit) const {
+    const glm::ivec2 most(grid_columns_ - 1, grid_rows_ - 1);
+    const glm::ivec2 first = glm::clamp(glm::ivec2((min - grid_min_) / grid_cell_), glm::ivec2(0), most);
+    const glm::ivec2 last = glm::clamp(glm::ivec2((max - grid_min_) / grid_cell_), glm::ivec2(0), most);
+    for (int y = first.y; y <= last.y; ++y)
+        for (int x = first.x; x <= last.x; ++x) visit(static_cast<std::size_t>(y * grid_columns_ + x));
 }
 
 bool ShadowReceivers::may_be_shaded(const MeshInstance& instance) const {
@@ -200,21 +202,15 @@ bool ShadowReceivers::may_be_shaded(const MeshInstance& instance) const {
     const glm::vec2 min = box.min - glm::vec2(margin_), max = box.max + glm::vec2(margin_);
     const glm::vec2 grid_max = grid_min_ + grid_cell_ * glm::vec2(grid_columns_, grid_rows_);
     if (!overlaps(min, max, grid_min_, grid_max)) return false;
-    const glm::ivec2 first = glm::clamp(glm::ivec2((min - grid_min_) / grid_cell_), glm::ivec2(0),
-                                        glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
-    const glm::ivec2 last = glm::clamp(glm::ivec2((max - grid_min_) / grid_cell_), glm::ivec2(0),
-                                       glm::ivec2(grid_columns_ - 1, grid_rows_ - 1));
-    for (int y = first.y; y <= last.y; ++y)
-        for (int x = first.x; x <= last.x; ++x) {
-            const auto cell = static_cast<std::size_t>(y * grid_columns_ + x);
-            for (uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) {
-                const Caster& caster = casters_[cell_casters_[i]];
-                if (caster.box.nearest > box.farthest - margin_ && overlaps(min, max, caster.box.min, caster.box.max) &&
-                    caster.model != instance.model && !beside(caster.outline, min, max))
-                    return true;
-            }
+    bool shaded = false;
+    each_cell(min, max, [&](std::size_t cell) {
+        for (uint32_t i = cell_start_[cell]; i < cell_start_[cell + 1] && !shaded; ++i) {
+            const Caster& caster = casters_[cell_casters_[i]];
+            shaded = caster.box.nearest > box.farthest - margin_ && overlaps(min, max, caster.box.min, caster.box.max) &&
+                     caster.model != instance.model && !beside(caster.outline, min, max);
         }
-    return false;
+    });
+    return shaded;
 }
 
 void ShadowReceivers::sort(const InstanceLists& visible, bool every_face, ReceiverLists& out) const {
@@ -227,16 +223,17 @@ void ShadowReceivers::sort(const InstanceLists& visible, bool every_face, Receiv
         const bool flat = mesh == MeshKind::Box || mesh == MeshKind::Plane;
         for (const MeshInstance& instance : visible[kind]) {
             InstanceLists* list = &out.split;
-            if (every_face)
-                list = &out.split;
-            else if (instance.glow >= 1.0f)
+            if (every_face) {
+                // all split, as if no instance were left out
+            } else if (instance.glow >= 1.0f) {
                 list = &out.whole;  // never sunlit: the plain program draws all of it anyway
-            else if (flat && instance.glow <= 0.5f && wide(instance.model))
+            } else if (flat && instance.glow <= 0.5f && wide(instance.model)) {
                 list = !patch_slab(instance, mesh, out.patches) ? &out.split
                        : is_slab(instance.model)                ? &out.ground
                                                                 : &out.whole;
-            else if (!may_be_shaded(instance))
+            } else if (!may_be_shaded(instance)) {
                 list = &out.whole;
+            }
             (*list)[kind].push_back(instance);
         }
     }

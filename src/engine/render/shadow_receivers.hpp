@@ -70,6 +70,9 @@ private:
         std::vector<glm::vec2> reach;    // the outline widened by the margin: where its shadow may fall
     };
     LightBox light_box(const glm::mat4& model) const;
+    // Calls `visit` with each cell of the casters' grid that the rectangle `min` to `max` meets.
+    template <typename Visit>
+    void each_cell(glm::vec2 min, glm::vec2 max, Visit&& visit) const;
     // Appends to `out` the patches over the sunlit faces of a slab; false (nothing added) when
     // its faces cannot be worked out (a face squashed to nothing), so it is split instead.
     bool patch_slab(const MeshInstance& slab, MeshKind kind, std::vector<MeshInstance>& out) const;
